@@ -205,7 +205,8 @@ void TMainForm::HelpMenuClick() {
         return;
     }
     SetStatus(1, QStringLiteral("Readerを起動中です。"));
-    SetStatus(1, shellResultText(Dialogs::instance().shellOpen(helpFile)));
+    SetStatus(1, shellResultText(Dialogs::instance().shellOpen(
+                     helpFile, [this](int code) { SetStatus(1, shellResultText(code)); })));
 }
 
 void TMainForm::latestMenuClick() {

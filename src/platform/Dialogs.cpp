@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -123,7 +124,7 @@ int QtDialogs::exec(QDialog* dialog) {
     return dialog->exec();
 }
 
-int QtDialogs::shellOpen(const QString& path) {
+int QtDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
     const QFileInfo info(path);
     if (!info.dir().exists())
         return 3; // path not found
@@ -133,13 +134,30 @@ int QtDialogs::shellOpen(const QString& path) {
         return 5; // access denied
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         return 31; // no associated program
-    // xdg-open returns at once; its exit code tells whether a program was found.
-    QProcess process;
-    process.start(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
-    if (!process.waitForStarted(5000))
-        return 31;
-    if (process.waitForFinished(5000) && process.exitCode() != 0)
-        return process.exitCode() == 3 ? 31 : process.exitCode() == 2 ? 2 : 31;
+    // xdg-open may wait for the program it starts (or for a desktop that is not there), so
+    // it runs on its own; its exit code tells later whether a program was found.
+    auto* process = new QProcess(qApp);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (!failed)
+                             return;
+                         if (status != QProcess::NormalExit)
+                             failed(31);
+                         else if (exitCode == 2)
+                             failed(2); // xdg-open: file does not exist
+                         else if (exitCode != 0)
+                             failed(31); // 3: no program for the type; others: it failed
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         if (failed)
+                             failed(31);
+                     });
+    process->start(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
     return 42;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -38,9 +40,11 @@ public:
     // Runs one of the program's own modal dialogs; returns QDialog::exec()'s result.
     virtual int exec(QDialog* dialog) = 0;
 
-    // Asks the desktop to open a file with its associated program. Returns a result code
-    // of the shell table: above 32 on success, else the nearest failure code.
-    virtual int shellOpen(const QString& path) = 0;
+    // Asks the desktop to open a file with its associated program, without waiting for the
+    // program. Returns a result code of the shell table: above 32 when the program was
+    // started, else the nearest failure code. When the started program ends with a failure
+    // later, `failed` is called on the window thread with that failure's code.
+    virtual int shellOpen(const QString& path, std::function<void(int)> failed = {}) = 0;
     // Opens a web address in the default browser.
     virtual void openUrl(const QString& url) = 0;
 
@@ -65,7 +69,7 @@ public:
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     int exec(QDialog* dialog) override;
-    int shellOpen(const QString& path) override;
+    int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;
 };
 

@@ -1,6 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QTimer>
 
 ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
 
@@ -85,8 +86,10 @@ int ScriptedDialogs::exec(QDialog* dialog) {
     return handler(dialog);
 }
 
-int ScriptedDialogs::shellOpen(const QString& path) {
+int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
     shellOpened << path;
+    if (shellResult > 32 && shellLateFailure != 0 && failed)
+        QTimer::singleShot(0, [failed, code = shellLateFailure] { failed(code); });
     return shellResult;
 }
 

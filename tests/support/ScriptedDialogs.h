@@ -29,6 +29,9 @@ public:
     // Called for each exec(QDialog*); returns the dialog's result. Default: Rejected.
     std::deque<std::function<int(QDialog*)>> dialogHandlers;
     int shellResult = 42;
+    // When not 0, every shellOpen that started a program reports this failure code later,
+    // as a desktop program that ended with a failure does.
+    int shellLateFailure = 0;
 
     // What happened.
     QList<Box> boxes;
@@ -52,6 +55,6 @@ public:
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     int exec(QDialog* dialog) override;
-    int shellOpen(const QString& path) override;
+    int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;
 };
