@@ -32,6 +32,8 @@ class QWidget;
 class Scanner;
 class TErrorLogForm;
 class TPatientTab;
+class TReadSet;
+class TWriteSetForm;
 
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
@@ -338,6 +340,27 @@ private:
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
     bool writingVolume_ = false;
+    // ----------------------------------------------------------------------------------------
+
+    // Settings dialogs ---------------------------------------------------------------------
+public:
+    TReadSet* ReadSet = nullptr;           // "読込設定"
+    TWriteSetForm* WriteSetForm = nullptr; // "保存設定"
+
+    // Ends the filing in progress after the save settings changed: FilingState Idle, "保存"
+    // disabled and captioned "保存", the three status lines empty and white. The volume must
+    // be selected again before it can be saved.
+    void EndFiling();
+
+public slots:
+    void ReadImageClick();
+    void SaveSettingClick();
+
+private:
+    void connectSettings();
+    // Rebuilds the page list's pictures at the new ImSize; an empty list takes the new size
+    // for the pages that come next.
+    void resizePageList();
     // ----------------------------------------------------------------------------------------
 
 protected:

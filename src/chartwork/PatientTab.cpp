@@ -197,6 +197,10 @@ bool TPatientTab::CheckPatientFields() {
     return false;
 }
 
+void TPatientTab::ShowOrcaButton(bool offered) {
+    GetOrcaBtn->setVisible(offered);
+}
+
 TPatientTab::Sex TPatientTab::sex() const {
     const int id = Psex->checkedId();
     return id == Male || id == Female ? Sex(id) : None;

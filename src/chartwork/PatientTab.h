@@ -46,6 +46,9 @@ public:
     // removed, "男性" chooses 男, "女性" chooses 女, anything else clears the choice.
     void setKeys(const IndexKeys& keys);
 
+    // Shows the button "ＯＲＣＡ情報の取込み" exactly when the ORCA link is offered.
+    void ShowOrcaButton(bool offered);
+
     Sex sex() const;
     void setSex(Sex sex);
 
