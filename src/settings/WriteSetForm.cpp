@@ -90,12 +90,6 @@ TWriteSetForm::TWriteSetForm(QWidget* parent) : QDialog(parent) {
     connect(OkBtn, &QPushButton::clicked, this, &TWriteSetForm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ShellTreeView1, &QTreeView::clicked, this, &TWriteSetForm::ShellTreeView1Click);
-    // Moving through the tree with the keys picks a folder the same way as a click.
-    connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!filling_ && current.isValid())
-                    ShellTreeView1Click(current);
-            });
     resize(760, 520);
 }
 
@@ -104,15 +98,11 @@ QWidget* TWriteSetForm::buildFolderGroup() {
     group->setObjectName(QStringLiteral("BaseFolderGroup"));
     auto* column = new QVBoxLayout(group);
 
-    FolderModel = new QFileSystemModel(this);
-    FolderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    FolderModel->setReadOnly(true);
-    FolderModel->setRootPath(QStringLiteral("/"));
+    // The folders come in when the dialog is first filled (ensureFolderModel): the main window
+    // creates this dialog at every start, most runs never open it, and the model watches the
+    // file system from its first use.
     ShellTreeView1 = new QTreeView(group);
     ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
-    ShellTreeView1->setModel(FolderModel);
-    for (int c = 1; c < FolderModel->columnCount(); ++c)
-        ShellTreeView1->hideColumn(c);
     ShellTreeView1->header()->hide();
     ShellTreeView1->setAccessibleName(group->title());
     ShellTreeView1->setMinimumWidth(260);
@@ -123,6 +113,24 @@ QWidget* TWriteSetForm::buildFolderGroup() {
     PdfSetPathDisp->setAccessibleName(group->title());
     column->addWidget(PdfSetPathDisp);
     return group;
+}
+
+void TWriteSetForm::ensureFolderModel() {
+    if (FolderModel)
+        return;
+    FolderModel = new QFileSystemModel(this);
+    FolderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    FolderModel->setReadOnly(true);
+    FolderModel->setRootPath(QStringLiteral("/"));
+    ShellTreeView1->setModel(FolderModel);
+    for (int c = 1; c < FolderModel->columnCount(); ++c)
+        ShellTreeView1->hideColumn(c);
+    // Moving through the tree with the keys picks a folder the same way as a click.
+    connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!filling_ && current.isValid())
+                    ShellTreeView1Click(current);
+            });
 }
 
 QWidget* TWriteSetForm::buildLevelGroup() {

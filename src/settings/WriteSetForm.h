@@ -41,7 +41,7 @@ public:
 
     // "ベースフォルダー": the tree (folders only) and the chosen folder
     QTreeView* ShellTreeView1 = nullptr;
-    QFileSystemModel* FolderModel = nullptr;
+    QFileSystemModel* FolderModel = nullptr; // made when the dialog is first filled
     QLineEdit* PdfSetPathDisp = nullptr;
     // " フォルダー ": prefix ("接頭") and suffix ("接尾") of levels 1 to 4
     QLineEdit* LF[4] = {};           // L1F to L4F
@@ -74,6 +74,7 @@ private:
     QWidget* buildLevelGroup();
     QWidget* buildCodeGroup();
     QWidget* buildPageGroup();
+    void ensureFolderModel();
     // Opens the tree at `folder` and makes it current without reporting it.
     void openTreeAt(const QString& folder);
 

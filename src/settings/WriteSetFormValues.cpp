@@ -134,6 +134,7 @@ void TWriteSetForm::ShellTreeView1Click(const QModelIndex& index) {
 }
 
 void TWriteSetForm::openTreeAt(const QString& folder) {
+    ensureFolderModel();
     filling_ = true;
     const QModelIndex index = FolderModel->index(QDir::cleanPath(toNativePath(folder)));
     if (index.isValid()) {

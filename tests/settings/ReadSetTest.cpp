@@ -34,4 +34,112 @@ TEST_F(ReadSetWindow, CancelLeavesEverySettingUnchanged) {
     EXPECT_EQ(settingsBytes(form->Reg, scratch), before);
 }
 
+TEST_F(ReadSetWindow, SettingStoresEveryControl) {
+    auto form = startForm();
+    form->Reg.Sequence = 0;
+    readSettings(
+        *form,
+        [](TReadSet& set) {
+            EXPECT_TRUE(set.JpegBox->isChecked());
+            EXPECT_TRUE(set.orderButtons[0]->isChecked());
+            EXPECT_TRUE(set.ImSizeButtons[0]->isChecked());
+            EXPECT_FALSE(set.UseIryoJyoho->isChecked());
+            set.JpegBox->setChecked(false);
+            set.TiffBox->setChecked(false);
+            set.orderButtons[1]->setChecked(true);
+        },
+        true);
+    const TRegistory& reg = form->Reg;
+    EXPECT_FALSE(reg.JpegType);
+    EXPECT_FALSE(reg.TiffType);
+    EXPECT_TRUE(reg.BitmapType);
+    EXPECT_TRUE(reg.PngType);
+    EXPECT_EQ(reg.Sequence, 1);
+    EXPECT_EQ(reg.ImSize, 0);
+    EXPECT_FALSE(reg.OrcaOnline);
+}
+
+TEST_F(ReadSetWindow, OnlyAnotherPictureSizeRebuildsThePageList) {
+    auto form = startForm();
+    holdPage(*form, QStringLiteral("a.jpg"), Qt::red);
+    holdPage(*form, QStringLiteral("b.jpg"), Qt::blue);
+    // A mark that only the items of this filling carry.
+    form->ListView1->item(0)->setData(Qt::UserRole, 42);
+
+    readSettings(
+        *form, [](TReadSet& set) { set.ImSizeButtons[0]->setChecked(true); }, true);
+    EXPECT_EQ(form->ListView1->item(0)->data(Qt::UserRole), 42) << "the same size rebuilt it";
+
+    readSettings(
+        *form, [](TReadSet& set) { set.ImSizeButtons[4]->setChecked(true); }, true);
+    EXPECT_EQ(form->Reg.ImSize, 4);
+    EXPECT_EQ(form->ListView1->iconSize(), QSize(192, 192));
+    ASSERT_EQ(form->ListView1->count(), 2);
+    EXPECT_FALSE(form->ListView1->item(0)->data(Qt::UserRole).isValid());
+    EXPECT_TRUE(near(itemColour(form->ListView1, 0), Qt::red));
+    EXPECT_TRUE(near(itemColour(form->ListView1, 1), Qt::blue));
+    EXPECT_EQ(form->ThumbNailList.side(), 192);
+    // The controls locked while the list was rebuilt are given back.
+    EXPECT_TRUE(form->ScannerRead->isEnabled());
+    EXPECT_TRUE(form->PidBtn->isEnabled());
+}
+
+TEST_F(ReadSetWindow, ANewPictureSizeAppliesToAnEmptyListAtOnce) {
+    auto form = startForm();
+    readSettings(
+        *form, [](TReadSet& set) { set.ImSizeButtons[2]->setChecked(true); }, true);
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    holdPage(*form, QStringLiteral("a.jpg"), Qt::green);
+    EXPECT_EQ(form->ThumbNailList.side(), 128);
+    EXPECT_EQ(form->ListView1->iconSize(), QSize(128, 128));
+}
+
+TEST_F(ReadSetWindow, WithEveryFileTypeClearedTheReadReportsIt) {
+    auto form = startForm();
+    writeJpegPage(workspace.scannerDir() + QStringLiteral("/a.jpg"), Qt::red);
+    readSettings(
+        *form,
+        [](TReadSet& set) {
+            for (QCheckBox* box : {set.JpegBox, set.TiffBox, set.BitmapBox, set.PngBox})
+                box->setChecked(false);
+        },
+        true);
+    form->ScannerRead->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("ファイル形式が指定されていません。"));
+    EXPECT_TRUE(form->WorkingPages.isEmpty());
+
+    readSettings(
+        *form, [](TReadSet& set) { set.JpegBox->setChecked(true); }, true);
+    form->ScannerRead->click();
+    EXPECT_EQ(pageFiles(*form), QStringList{QStringLiteral("a.jpg")});
+}
+
+TEST_F(ReadSetWindow, TheOrcaButtonIsShownExactlyWhenOrcaIsUsed) {
+    auto form = startForm();
+    QPushButton* orca = form->PatientTab->GetOrcaBtn;
+    readSettings(
+        *form, [](TReadSet& set) { set.UseIryoJyoho->setChecked(false); }, true);
+    EXPECT_TRUE(orca->isHidden());
+    readSettings(
+        *form, [](TReadSet& set) { set.UseIryoJyoho->setChecked(true); }, true);
+    EXPECT_TRUE(form->Reg.OrcaOnline);
+    EXPECT_FALSE(orca->isHidden());
+    // A cancelled dialog changes nothing, the button included.
+    readSettings(
+        *form, [](TReadSet& set) { set.UseIryoJyoho->setChecked(false); }, false);
+    EXPECT_TRUE(form->Reg.OrcaOnline);
+    EXPECT_FALSE(orca->isHidden());
+}
+
+TEST_F(ReadSetWindow, AStoredChoiceOutsideTheDialogsChoicesIsKeptUnlessAnotherIsChosen) {
+    auto form = startForm();
+    form->Reg.Sequence = 7;
+    readSettings(
+        *form, [](TReadSet& set) { EXPECT_EQ(set.orderGroup->checkedId(), -1); }, true);
+    EXPECT_EQ(form->Reg.Sequence, 7);
+    readSettings(
+        *form, [](TReadSet& set) { set.orderButtons[1]->setChecked(true); }, true);
+    EXPECT_EQ(form->Reg.Sequence, 1);
+}
+
 } // namespace
