@@ -3,6 +3,8 @@
 #include "chartfile/PdfError.h"
 #include "chartfile/PdfStream.h"
 
+#include "support/CaseNames.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -159,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   "PDF LASTCROSSREF ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     CrossReference, PdfReaderRefuses,
@@ -202,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return replaced(pdf, "/Prev PREV", "/Prev " + QByteArray::number(xref));
                   },
                   "PDF TRAILER PREV XREF ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     CatalogAndInformation, PdfReaderRefuses,
@@ -258,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 edit(infoObject, "/Keywords (Wemba)", "/Keywords (Wemba) junk"),
                                 {},
                                 "PDF INFO OBJ ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Outline, PdfReaderRefuses,
@@ -303,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {},
                                 "PDF OUTLINE OBJ ERROR Address :@"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 QByteArray xobjects(int count, int image) {
     QByteArray entries;
@@ -418,7 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
                   edit(annot1, "/Contents", "/P 6 0 R\r\n/Contents"),
                   {},
                   "PDF ANNOTATION DICTIONARY ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 // The tail window: "startxref" may begin at most 50 bytes before the end of "%%EOF".
 TEST(PdfReaderTail, StartxrefWithinFiftyBytesOfTheEnd) {

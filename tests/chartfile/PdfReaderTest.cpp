@@ -3,6 +3,8 @@
 #include "chartfile/PdfError.h"
 #include "chartfile/PdfStream.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                         AcceptCase{"EntryLinesEndingInLf",
                                    [](PdfTestBuilder& b, auto&) { b.entryEnd = "\n"; },
                                    kAsWritten}),
-    [](const auto& p) { return std::string(p.param.name); });
+    [](const auto& p) { return std::string(p.param.name); },
+    ByCaseName());
 
 } // namespace
 

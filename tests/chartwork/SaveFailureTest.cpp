@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -30,6 +32,8 @@ struct SaveFailureCase {
     QString status;
     bool done; // "印刷" and "消去" enabled, "保存" disabled afterwards
 };
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFailure : public SaveFixture, public ::testing::WithParamInterface<SaveFailureCase> {
 public:
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "データベースエラー\n書き込みに失敗しました。",
                         "*** DataBase Write Error : New",
-                        "データベースへの書き込みに失敗しました。", true}),
+                        "データベースへの書き込みに失敗しました。", true},
+    ByCaseName()),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFlow, AnIndexFailureAfterTheWriteLeavesTheFileAndTheStateIdle) {
@@ -244,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{"WriteFails", [](SaveFailure&, TMainForm&, const QString&) {},
                         "PDFを作成できませんでした。", "*** %1 Create Error",
                         "作成に失敗しました。", true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    [](const auto& row) { return std::string(row.param.name); },
+    ByCaseName());
 
 TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {
     const struct {
