@@ -3,8 +3,6 @@
 #include "chartfile/PdfError.h"
 #include "chartfile/PdfStream.h"
 
-#include "support/CaseNames.h"
-
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -161,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   "PDF LASTCROSSREF ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CrossReference, PdfReaderRefuses,
@@ -205,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return replaced(pdf, "/Prev PREV", "/Prev " + QByteArray::number(xref));
                   },
                   "PDF TRAILER PREV XREF ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CatalogAndInformation, PdfReaderRefuses,
@@ -262,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 edit(infoObject, "/Keywords (Wemba)", "/Keywords (Wemba) junk"),
                                 {},
                                 "PDF INFO OBJ ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Outline, PdfReaderRefuses,
@@ -308,8 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {},
                                 "PDF OUTLINE OBJ ERROR Address :@"}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 QByteArray xobjects(int count, int image) {
     QByteArray entries;
@@ -424,8 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                   edit(annot1, "/Contents", "/P 6 0 R\r\n/Contents"),
                   {},
                   "PDF ANNOTATION DICTIONARY ERROR"}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The tail window: "startxref" may begin at most 50 bytes before the end of "%%EOF".
 TEST(PdfReaderTail, StartxrefWithinFiftyBytesOfTheEnd) {

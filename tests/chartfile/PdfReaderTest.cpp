@@ -3,8 +3,6 @@
 #include "chartfile/PdfError.h"
 #include "chartfile/PdfStream.h"
 
-#include "support/CaseNames.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                         AcceptCase{"EntryLinesEndingInLf",
                                    [](PdfTestBuilder& b, auto&) { b.entryEnd = "\n"; },
                                    kAsWritten}),
-    [](const auto& p) { return std::string(p.param.name); },
-    ByCaseName());
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "support/CaseNames.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -117,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "データベースエラー\n書き込みに失敗しました。",
                         "*** DataBase Write Error : New",
-                        "データベースへの書き込みに失敗しました。", true},
-    ByCaseName()),
+                        "データベースへの書き込みに失敗しました。", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFlow, AnIndexFailureAfterTheWriteLeavesTheFileAndTheStateIdle) {
@@ -249,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{"WriteFails", [](SaveFailure&, TMainForm&, const QString&) {},
                         "PDFを作成できませんでした。", "*** %1 Create Error",
                         "作成に失敗しました。", true}),
-    [](const auto& row) { return std::string(row.param.name); },
-    ByCaseName());
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {
     const struct {
