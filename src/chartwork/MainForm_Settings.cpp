@@ -56,7 +56,6 @@ void TMainForm::EndFiling() {
     FilingState = TFilingState::Idle;
     SaveButton->setEnabled(false);
     SaveButton->setText(QStringLiteral("保存"));
-    SaveButton->setAccessibleName(SaveButton->text());
     for (QLineEdit* line : {StatusMess1, StatusMess2, StatusMess3})
         line->clear();
     setStatusLineColor(QColor(255, 255, 255));

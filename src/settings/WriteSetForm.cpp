@@ -227,6 +227,8 @@ QString TWriteSetForm::StatusText() const {
 
 void TWriteSetForm::SetStatus(const QString& text) {
     statusPanel_->setText(text);
+    // The panel keeps its name; screen readers read its text as the description.
+    statusPanel_->setAccessibleDescription(text);
 }
 
 void TWriteSetForm::DefaultBtnClick() {

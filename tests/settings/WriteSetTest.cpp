@@ -6,9 +6,11 @@
 #include "core/Cp932.h"
 #include "core/SettingsFile.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTreeView>
@@ -311,6 +313,37 @@ TEST_F(WriteSetWindow, SelectingAgainAfterSettingAppliesTheNewSettings) {
     selectVolume(*form, QStringLiteral("2"));
     EXPECT_TRUE(form->SaveButton->isEnabled());
     EXPECT_EQ(form->SaveButton->text(), QStringLiteral("上書"));
+}
+
+// Screen readers read each field by the text beside it, and the status bar's text.
+TEST_F(WriteSetWindow, FieldsAreNamedByTheirLabelsAndTheStatusIsReadable) {
+    auto form = startSelectionForm();
+    const auto nameOf = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+    };
+    const QString picked = temp.file(QStringLiteral("picked"));
+    QDir().mkpath(picked);
+    writeSettings(
+        *form,
+        [&](TWriteSetForm& s) {
+            EXPECT_EQ(nameOf(s.LF[0]), QStringLiteral("階層1 接頭"));
+            EXPECT_EQ(nameOf(s.LB[3]), QStringLiteral("階層4 接尾"));
+            EXPECT_EQ(nameOf(s.HPCodeEdit), QStringLiteral("医療機関コード"));
+            EXPECT_EQ(nameOf(s.Edit1), QStringLiteral("病院名"));
+            EXPECT_EQ(nameOf(s.KaCode), QStringLiteral("端末番号"));
+            EXPECT_EQ(nameOf(s.QualitySpin), QStringLiteral("画像品質"));
+            EXPECT_EQ(nameOf(s.PdfPageHeight), QStringLiteral("縦"));
+            EXPECT_EQ(nameOf(s.PdfPageWidth), QStringLiteral("横"));
+            EXPECT_EQ(nameOf(s.PdfSetPathDisp), QStringLiteral("ベースフォルダー"));
+            EXPECT_EQ(nameOf(s.DefaultBtn), QStringLiteral("規定値"));
+            EXPECT_EQ(nameOf(s.WriteProtectChk), QStringLiteral("上書きを禁止する。"));
+            pickFolder(s, picked);
+            QLabel* panel = s.findChild<QLabel*>(QStringLiteral("StatusPanel"));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Description),
+                      picked);
+        },
+        false);
 }
 
 } // namespace
