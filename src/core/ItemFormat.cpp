@@ -11,9 +11,8 @@
 namespace {
 
 const std::array<const char*, TItemFormat::KindCount> kKindNames{
-    "文字",       "数字",       "西暦",   "西暦和暦英1", "西暦和暦和1",
-    "西暦和暦和2", "レ",         "■",      "和暦英1",     "和暦和1",
-    "和暦和2",     "西暦曜日",   "数字曜日", "本人家族",    "数字性別",
+    "文字",    "数字",    "西暦",    "西暦和暦英1", "西暦和暦和1", "西暦和暦和2", "レ",       "■",
+    "和暦英1", "和暦和1", "和暦和2", "西暦曜日",    "数字曜日",    "本人家族",    "数字性別",
 };
 
 // Sunday first, as QDate::dayOfWeek() % 7 counts.
@@ -69,7 +68,8 @@ bool formatCodedEraDate(const QString& text, int kind, QString& result) {
     const QByteArray bytes = toCp932(text);
     if (bytes.size() != 7)
         return false;
-    const JapaneseEra* era = bytes[0] >= '0' && bytes[0] <= '9' ? eraByCode(bytes[0] - '0') : nullptr;
+    const JapaneseEra* era =
+        bytes[0] >= '0' && bytes[0] <= '9' ? eraByCode(bytes[0] - '0') : nullptr;
     if (!era)
         return false;
     result = kind == 8 ? era->letter : kind == 9 ? era->character : era->name;
@@ -139,8 +139,9 @@ bool TItemFormat::FormatText(const QString& text, int kind, QString& result) con
         result = weekdayName(date);
         return true;
     case 12:
-        return pickByNumber(
-            text, 1, {"月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日", "日曜日"}, result);
+        return pickByNumber(text, 1,
+                            {"月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日", "日曜日"},
+                            result);
     case 13:
         return pickByNumber(text, 0, {"本人", "家族"}, result);
     case 14:

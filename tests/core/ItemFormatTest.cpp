@@ -66,7 +66,7 @@ const Case kCases[] = {
     {8, "3a50102", false, nullptr},
     {8, "6060503", false, nullptr},
     {8, "0450102", false, nullptr},
-    {9, "３４５", false, nullptr}, // 6 bytes
+    {9, "３４５", false, nullptr},  // 6 bytes
     {9, "3４５01", false, nullptr}, // 7 bytes, but no number in them
     // Kind 11: the weekday of a date.
     {11, "2024/5/3", true, "金曜日"},
