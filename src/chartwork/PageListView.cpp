@@ -1,0 +1,6 @@
+#include "chartwork/PageListView.h"
+
+void TPageListView::startDrag(Qt::DropActions supportedActions) {
+    emit dragStarted();
+    QListWidget::startDrag(supportedActions);
+}
