@@ -225,7 +225,7 @@ public slots:
     // A drag starts: the list's current item (the one pressed) becomes the drag source, once
     // for the whole drag.
     void ListView1StartDrag();
-    // Accepts only the page list itself as the source.
+    // Accepts only a drag of the list's own pages, started and still running.
     bool ListView1DragOver(QObject* source, const QPoint& pos);
     void ListView1DragDrop(const QPoint& pos);
     void EditMenuClick();
@@ -375,7 +375,7 @@ private:
     // their number.
     void keepScannerLeftovers();
 
-    QDateTime startedAt_; // the start of the run, the stamp of its log files
+    QDateTime startedAt_;         // the start of the run, the stamp of its log files
     bool activityFailed_ = false; // an activity line not written since the last report
     bool shown_ = false;
     bool closing_ = false;

@@ -92,27 +92,13 @@ QString TMainForm::ImageFileFilter() const {
 }
 
 QList<QObject*> TMainForm::busyControls() const {
-    return {PageControl,
-            SaveButton,
-            ScannerRead,
-            PidBtn,
-            SubNoBtn,
-            SearchBtn,
-            PrintBtn,
-            EraseBtn,
-            IdEdit,
-            VolNoEdit,
-            menuActionOf(ImageFileReadMenu),
-            menuActionOf(PageDeleteMenu),
-            menuActionOf(PageRedrawMenu),
-            menuActionOf(ReadSetMenu),
-            VacuumMenu,
+    return {PageControl, SaveButton, ScannerRead, PidBtn, SubNoBtn, SearchBtn, PrintBtn, EraseBtn,
+            IdEdit, VolNoEdit, menuActionOf(ImageFileReadMenu), menuActionOf(PageDeleteMenu),
+            menuActionOf(PageRedrawMenu), menuActionOf(ReadSetMenu), VacuumMenu,
             UtilMenu->menuAction(),
             // Beyond the main controls: nothing may empty the Scanner folder, take pages in,
             // import or close the window in the middle of a long operation.
-            ClearButton,
-            ImportBtn,
-            CloseButton};
+            ClearButton, ImportBtn, CloseButton};
 }
 
 void TMainForm::SetBusy(bool on) {
