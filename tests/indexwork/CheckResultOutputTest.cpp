@@ -1,0 +1,87 @@
+// The result text of the checks leaves the window as a rich text file and as a print job;
+// both are read back by tools nobody here wrote (unrtf, poppler's pdftotext and pdfinfo).
+
+#include "IndexWindowFixture.h"
+#include "indexwork/RichTextFile.h"
+#include "indexwork/TovaneExistForm.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class CheckOutputTest : public IndexWindowFixture {
+protected:
+    // An existence check whose result holds two Japanese paths.
+    std::unique_ptr<TTovaneExistForm> checked() {
+        settings.Target = temp.file(QStringLiteral("カルテ"));
+        IndexRow a = volume(1, 0);
+        a.filePath = QStringLiteral("\\患者{1}");
+        add(a, false);
+        add(volume(2, 0), false);
+        auto form = std::make_unique<TTovaneExistForm>(index, settings);
+        form->show();
+        form->FromEdit->setText(QStringLiteral("1"));
+        form->ToEdit->setText(QStringLiteral("2"));
+        QTest::mouseClick(form->ExecButton, Qt::LeftButton);
+        EXPECT_EQ(form->ResultLineCount(), 2);
+        return form;
+    }
+};
+
+TEST_F(CheckOutputTest, SavedRichTextReadsBackWithItsJapaneseLines) {
+    auto form = checked();
+    const QString file = temp.file(QStringLiteral("結果.rtf"));
+    writeFile(file, "old");
+    dialogs.fileAnswers.push_back({file});
+    form->SaveMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    const QString text = runTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), file});
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("###")))
+            lines << line.trimmed();
+    EXPECT_EQ(lines, form->ResultText().split(QLatin1Char('\n'))) << text.toStdString();
+    // Cancelling the dialog writes nothing.
+    form->SaveMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+TEST_F(CheckOutputTest, RichTextEscapesItsOwnSyntaxAndFailsCleanly) {
+    const QByteArray rtf = richTextDocument(QStringLiteral("a\\b{c}\n日"));
+    EXPECT_TRUE(rtf.contains("a\\\\b\\{c\\}\\par")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\u26085?")) << rtf.toStdString();
+    QString error;
+    EXPECT_FALSE(writeRichTextFile(temp.file(QStringLiteral("no/such/folder/x.rtf")),
+                                   QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CheckOutputTest, PrintGoesOutWithTheJobTitle) {
+    auto form = checked();
+    const QString pdf = temp.file(QStringLiteral("job.pdf"));
+    form->PrinterSetup = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    form->PrintMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Missing File")));
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& line : form->ResultText().split(QLatin1Char('\n')))
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+}
+
+} // namespace
