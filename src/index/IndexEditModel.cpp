@@ -218,10 +218,13 @@ QVariant IndexEditModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rowIds_.size()))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (index.row() == pendingRow_)
-            return IndexTableModel::value(pending_, index.column());
-        const IndexRow* stored = storedRow(index.row());
-        return stored ? IndexTableModel::value(*stored, index.column()) : QVariant();
+        const IndexRow* row = index.row() == pendingRow_ ? &pending_ : storedRow(index.row());
+        if (!row)
+            return {};
+        const QVariant value = IndexTableModel::value(*row, index.column());
+        // Numbers are edited as text, so that whatever is typed reaches setData and a wrong
+        // entry gets its message rather than a silent refusal by a number box.
+        return role == Qt::EditRole ? QVariant(value.toString()) : value;
     }
     if (role == Qt::TextAlignmentRole && (index.column() == IndexTableModel::PatientColumn ||
                                           index.column() == IndexTableModel::VolumeColumn))

@@ -208,8 +208,8 @@ void TDBSearchForm::DisplayButtonClick() {
     }
     const int current = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
     const IndexRow& row = SrchQuery->rowAt(current);
-    const QString path =
-        toNativePath(settings_.Target + row.filePath + QStringLiteral("\\") + row.fileName);
+    const QString path = QDir::cleanPath(
+        toNativePath(settings_.Target + row.filePath + QStringLiteral("\\") + row.fileName));
     if (!QFileInfo(path).isFile()) {
         Dialogs::instance().message(this, Dialogs::Kind::Error,
                                     QStringLiteral("ファイルが見つかりません。"), Dialogs::Abort);

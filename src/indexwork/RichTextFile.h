@@ -1,9 +1,11 @@
 #pragma once
 // Saving a result text as rich text (RTF), as the check windows do with "結果保存".
 //
-// The file is plain RTF 1 text: one paragraph per line, every character outside ASCII written
-// as a \uN escape of its UTF-16 code unit with "?" as the fallback, so that any RTF reader
-// shows the Japanese lines without knowing code page 932.
+// The file is plain RTF 1 text in code page 932, as Japanese rich text is written on Windows:
+// one paragraph per line, every character outside ASCII as its code page 932 bytes in \'hh
+// escapes, so that no byte of a double-byte character is taken for RTF syntax. A character
+// that code page 932 cannot hold goes as \uN with "?" for older readers. (Plain \uN for
+// every character was tried first: unrtf drops characters after it.)
 
 #include <QByteArray>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "indexwork/TovaneExistForm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -48,11 +49,33 @@ TEST_F(CheckOutputTest, SavedRichTextReadsBackWithItsJapaneseLines) {
     dialogs.fileAnswers.push_back({file});
     form->SaveMenu->trigger();
     EXPECT_TRUE(dialogs.boxes.isEmpty());
-    const QString text = runTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), file});
+    // Debian's text personality of unrtf writes each character as one byte; the same
+    // personality, told to print characters beyond that as numeric references, shows what the
+    // reader decoded.
+    const QString personality = temp.file(QStringLiteral("unrtf"));
+    QDir().mkpath(personality);
+    writeFile(personality + QStringLiteral("/text.conf"),
+              readFile(QStringLiteral("/usr/share/unrtf/text.conf")) +
+                  "\nunisymbol_print\n\t&#%;\n");
+    const QString text = runTool(QStringLiteral("unrtf"), {QStringLiteral("-P"), personality,
+                                                           QStringLiteral("--text"), file});
     QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (!line.isEmpty() && !line.startsWith(QLatin1String("###")))
-            lines << line.trimmed();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1String("###")) ||
+            line.startsWith(QLatin1String("-----")))
+            continue;
+        QString decoded;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const qsizetype end = line.indexOf(QLatin1Char(';'), i);
+            if (line.mid(i, 2) == QLatin1String("&#") && end > i) {
+                decoded += QChar(char16_t(line.mid(i + 2, end - i - 2).toUInt()));
+                i = end;
+            } else {
+                decoded += line[i];
+            }
+        }
+        lines << decoded.trimmed();
+    }
     EXPECT_EQ(lines, form->ResultText().split(QLatin1Char('\n'))) << text.toStdString();
     // Cancelling the dialog writes nothing.
     form->SaveMenu->trigger();
@@ -62,7 +85,8 @@ TEST_F(CheckOutputTest, SavedRichTextReadsBackWithItsJapaneseLines) {
 TEST_F(CheckOutputTest, RichTextEscapesItsOwnSyntaxAndFailsCleanly) {
     const QByteArray rtf = richTextDocument(QStringLiteral("a\\b{c}\n日"));
     EXPECT_TRUE(rtf.contains("a\\\\b\\{c\\}\\par")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("\\u26085?")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\'93\\'fa")) << rtf.toStdString(); // 日 in code page 932
+    EXPECT_TRUE(richTextDocument(QStringLiteral("\U0001F600")).contains("\\u-10179?\\u-8704?"));
     QString error;
     EXPECT_FALSE(writeRichTextFile(temp.file(QStringLiteral("no/such/folder/x.rtf")),
                                    QStringLiteral("x"), &error));

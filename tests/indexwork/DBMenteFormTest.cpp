@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -30,11 +31,13 @@ protected:
     static void type(TDBMenteForm& form, int row, int column, const QString& text) {
         form.DBGrid1->setCurrentIndex(form.DBTable->index(row, column));
         form.DBGrid1->edit(form.DBGrid1->currentIndex());
-        QWidget* editor = form.DBGrid1->indexWidget(form.DBGrid1->currentIndex());
+        auto* editor =
+            qobject_cast<QLineEdit*>(form.DBGrid1->indexWidget(form.DBGrid1->currentIndex()));
         ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, text);
+        // Japanese text arrives whole, as an input method commits it.
+        editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid commits the cell after the key
     }
     QString stored(int patientNo, int key = 0) {
         const std::vector<IndexRow> rows = index.patientVolumes(patientNo);

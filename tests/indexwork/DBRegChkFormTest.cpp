@@ -73,12 +73,8 @@ TEST_F(RegChkTest, StopEndsTheWalkBeforeTheNextFileAndKeepsTheLines) {
 }
 
 TEST_F(RegChkTest, FolderAndDatabaseErrorsEndTheRunWithTheirMessages) {
-    const QString gone = temp.file(QStringLiteral("gone"));
-    QDir().mkpath(gone);
     auto form = open();
-    form->PickFolder(gone);
-    QDir(gone).removeRecursively();
-    QTest::mouseClick(form->ExecButton, Qt::LeftButton);
+    run(*form, temp.file(QStringLiteral("gone"))); // picked, then removed elsewhere
     EXPECT_EQ(form->StatusText(1),
               QStringLiteral("実行中に指定したフォルダーで、エラーが発生しました。"));
 

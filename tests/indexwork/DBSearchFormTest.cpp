@@ -224,7 +224,7 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
     QSignalSpy reset(form->SrchQuery, &QAbstractItemModel::modelReset);
     int rowsAtBusy = -1;
     int rowsAtEnd = -1;
-    connect(form.get(), &TDBSearchForm::busyChanged, form.get(), [&](bool on) {
+    QObject::connect(form.get(), &TDBSearchForm::busyChanged, form.get(), [&](bool on) {
         if (!on) {
             rowsAtEnd = form->SrchQuery->rowCount();
             return;
