@@ -3,14 +3,15 @@
 #include "indexwork/RichTextFile.h"
 #include "indexwork/StatusPanels.h"
 #include "platform/Dialogs.h"
+#include "platform/PrintService.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TCheckResultForm::TCheckResultForm(const Captions& captions, QWidget* parent)
     : QDialog(parent), captions_(captions) {
@@ -111,20 +112,34 @@ void TCheckResultForm::SaveMenuClick() {
 }
 
 void TCheckResultForm::PrintMenuClick() {
-    // Printed at once on the default printer, as a rich text prints itself.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(captions_.printJob);
-    if (PrinterSetup)
-        PrinterSetup(printer);
-    if (!printer.isValid()) {
+    // Printed at once on the default printer, as a rich text prints itself: one line of the
+    // result a printed line, as many lines a page as fit.
+    PrintService printing;
+    if (!printing.select(PrintService::defaultPrinterName())) {
         Dialogs::instance().message(this, Dialogs::Kind::Error,
                                     QStringLiteral("プリンターが見つかりません。"), Dialogs::Ok);
         return;
     }
-    QTextDocument document;
-    document.setDefaultFont(ResultMemo->font());
-    document.setPlainText(ResultText());
-    document.print(&printer);
+    const QStringList lines = ResultText().split(QLatin1Char('\n'));
+    bool printed = printing.beginDocument(captions_.printJob);
+    if (printed) {
+        const QSize page = printing.pageSize();
+        const int lineHeight = std::max(1, printing.textHeight(QStringLiteral("Ag漢")));
+        int y = 0;
+        for (const QString& line : lines) {
+            if (y + lineHeight > page.height() && y > 0) {
+                if (!(printed = printing.newPage()))
+                    break;
+                y = 0;
+            }
+            printing.drawText(QRect(0, y, page.width(), lineHeight), line);
+            y += lineHeight;
+        }
+        printed = printing.endDocument() && printed;
+    }
+    if (!printed)
+        Dialogs::instance().message(this, Dialogs::Kind::Error,
+                                    QStringLiteral("印刷できませんでした。"), Dialogs::Ok);
 }
 
 void TCheckResultForm::ClearMenuClick() {

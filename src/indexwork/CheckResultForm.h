@@ -9,13 +9,10 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QPrinter;
 class QVBoxLayout;
 class StatusPanels;
 
@@ -28,8 +25,6 @@ public:
     // The number of lines in the result text (0 when it is empty).
     int ResultLineCount() const;
 
-    // Called with the printer before a print starts; tests send the job to a PDF file.
-    std::function<void(QPrinter&)> PrinterSetup;
     // How often a running check shows its lines and lets events run: often enough that
     // "停止" answers at once, seldom enough that the events cost little beside the check.
     // Tests set 0 to see each line as it is found.

@@ -1,14 +1,15 @@
-// The result text of the checks leaves the window as a rich text file and as a print job;
-// both are read back by tools nobody here wrote (unrtf, poppler's pdftotext and pdfinfo).
+// The result text of the checks leaves the window as a rich text file and as a print job on
+// the test program's own CUPS server; both are read back by tools nobody here wrote (unrtf,
+// poppler's pdftotext).
 
 #include "IndexWindowFixture.h"
 #include "indexwork/RichTextFile.h"
 #include "indexwork/TovaneExistForm.h"
+#include "support/CupsServer.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -93,16 +94,18 @@ TEST_F(CheckOutputTest, RichTextEscapesItsOwnSyntaxAndFailsCleanly) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST_F(CheckOutputTest, PrintGoesOutWithTheJobTitle) {
+TEST_F(CheckOutputTest, PrintGoesToTheDefaultPrinterWithTheJobTitle) {
+    CupsServer& cups = CupsServer::instance();
+    cups.clearJobs();
     auto form = checked();
-    const QString pdf = temp.file(QStringLiteral("job.pdf"));
-    form->PrinterSetup = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    };
     form->PrintMenu->trigger();
-    EXPECT_TRUE(dialogs.boxes.isEmpty());
-    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Missing File")));
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
+    const QList<CupsServer::Job> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].queue, CupsServer::queues().constFirst());
+    EXPECT_EQ(jobs[0].title, QStringLiteral("Missing File"));
+    const QString pdf = temp.file(QStringLiteral("job.pdf"));
+    writeFile(pdf, jobs[0].data);
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString& line : form->ResultText().split(QLatin1Char('\n')))
         EXPECT_TRUE(text.contains(line)) << text.toStdString();
