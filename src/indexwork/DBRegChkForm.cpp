@@ -105,10 +105,8 @@ TDBRegChkForm::TDBRegChkForm(ChartIndex& index, const TRegistory& settings, QWid
     auto* buttons = new QHBoxLayout;
     ExecButton = new QPushButton(QStringLiteral("探索"), this);
     ExecButton->setObjectName(QStringLiteral("ExecButton"));
-    ExecButton->setAccessibleName(ExecButton->text());
     StopButton = new QPushButton(QStringLiteral("停止"), this);
     StopButton->setObjectName(QStringLiteral("StopButton"));
-    StopButton->setAccessibleName(StopButton->text());
     buttons->addWidget(ExecButton);
     buttons->addWidget(StopButton);
     side->addLayout(buttons);

@@ -21,8 +21,7 @@ namespace {
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
+    return b; // named by its caption for screen readers
 }
 
 QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent) {

@@ -48,10 +48,8 @@ TTovaneExistForm::TTovaneExistForm(ChartIndex& index, const TRegistory& settings
     auto* after = new QLabel(QStringLiteral("範囲"), this);
     ExecButton = new QPushButton(QStringLiteral("実行"), this);
     ExecButton->setObjectName(QStringLiteral("ExecButton"));
-    ExecButton->setAccessibleName(ExecButton->text());
     StopButton = new QPushButton(QStringLiteral("停止"), this);
     StopButton->setObjectName(QStringLiteral("StopButton"));
-    StopButton->setAccessibleName(StopButton->text());
     row->addWidget(before);
     row->addWidget(FromEdit);
     row->addWidget(between);
