@@ -1,8 +1,8 @@
 #include "index/IndexEditModel.h"
 
 #include "core/Cp932.h"
+#include "core/HalfWidthDigits.h"
 #include "index/IndexTableModel.h"
-#include "index/TypedNumber.h"
 
 #include <algorithm>
 
@@ -257,15 +257,15 @@ bool IndexEditModel::setData(const QModelIndex& index, const QVariant& value, in
     if (column == IndexColumn::TovaneNo || column == IndexColumn::TovaneSubNo) {
         const bool patient = column == IndexColumn::TovaneNo;
         const int max = patient ? 99999999 : 9999;
-        int number = 0;
-        if (!parseTypedNumber(value.toString(), &number) || number < 0 || number > max) {
+        const std::optional<int> number = typedNumber(value.toString());
+        if (!number || *number < 0 || *number > max) {
             emit refused(
                 patient
                     ? QStringLiteral("患者番号は 0 から 99999999 までの数字で入力してください。")
                     : QStringLiteral("連番は 0 から 9999 までの数字で入力してください。"));
             return false;
         }
-        held = number;
+        held = *number;
     } else {
         const int limit = columnByteLimit(column);
         held = limit > 0 ? cutTextToBytes(value.toString(), limit) : value.toString();

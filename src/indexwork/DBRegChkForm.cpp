@@ -129,6 +129,8 @@ void TDBRegChkForm::showEvent(QShowEvent* event) {
     stop_ = true;
     ExecButton->setEnabled(false);
     StopButton->setEnabled(false);
+    // Nothing is picked in the tree, so that a click on any folder picks it again.
+    FolderTree->setCurrentIndex(QModelIndex());
 }
 
 void TDBRegChkForm::PickFolder(const QString& folder) {

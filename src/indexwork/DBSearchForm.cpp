@@ -1,10 +1,10 @@
 #include "indexwork/DBSearchForm.h"
 
+#include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "index/ChartIndex.h"
 #include "index/IndexTableModel.h"
-#include "index/TypedNumber.h"
 #include "indexwork/StatusPanels.h"
 #include "platform/Dialogs.h"
 
@@ -94,11 +94,12 @@ void TDBSearchForm::IdNoSrButtonClick() {
         status_->setText(1, QStringLiteral("患者番号がありません。"));
         return;
     }
-    int patientNo = 0;
-    if (!parseTypedNumber(text, &patientNo)) {
+    const std::optional<int> typed = typedNumber(text);
+    if (!typed) {
         status_->setText(1, QStringLiteral("患者番号に誤りがあります。"));
         return;
     }
+    const int patientNo = *typed;
     if (patientNo < 0 || patientNo > 99999999) {
         status_->setText(1, QStringLiteral("患者番号の範囲を越えています。"));
         return;

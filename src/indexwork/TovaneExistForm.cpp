@@ -1,9 +1,9 @@
 #include "indexwork/TovaneExistForm.h"
 
+#include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "index/ChartIndex.h"
-#include "index/TypedNumber.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,7 +18,11 @@
 namespace {
 
 bool readBound(const QLineEdit* edit, int* out) {
-    return parseTypedNumber(edit->text(), out) && *out >= 1 && *out <= 99999999;
+    const std::optional<int> n = typedNumber(edit->text());
+    if (!n || *n < 1 || *n > 99999999)
+        return false;
+    *out = *n;
+    return true;
 }
 
 } // namespace
