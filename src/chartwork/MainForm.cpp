@@ -7,6 +7,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/TextLines.h"
 #include "platform/Dialogs.h"
+#include "slips/InputForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
     ErrorLogForm->ClearErrors();
+    InputForm = new TInputForm(ItemFormat, Ws.paperDir(), this);
 
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
     connect(ExitMenu, &QAction::triggered, this, &TMainForm::CloseButtonClick);
@@ -41,6 +43,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connect(UtilMenu, &QMenu::aboutToShow, this, &TMainForm::UtilNemuClick);
     connect(ErrorClearMenu, &QAction::triggered, this, &TMainForm::ErrorClearMenuClick);
     connect(ErrorShowMenu, &QAction::triggered, this, &TMainForm::ErrorShowMenuClick);
+    connect(InputSetMenu, &QAction::triggered, this, &TMainForm::InputMenuClick);
     connectSelection();
     connectPageList();
     connectAcquisition();
@@ -194,6 +197,10 @@ void TMainForm::WriteActivityUntimed(const QString& text) {
 
 void TMainForm::ErrorClearMenuClick() {
     ErrorLogForm->ClearErrors();
+}
+
+void TMainForm::InputMenuClick() {
+    Dialogs::instance().exec(InputForm);
 }
 
 void TMainForm::ErrorShowMenuClick() {

@@ -32,6 +32,7 @@ class QToolButton;
 class QWidget;
 class Scanner;
 class TErrorLogForm;
+class TInputForm;
 class TPatientTab;
 
 // What "保存" does with the chart being put together.
@@ -69,6 +70,7 @@ public:
     TDirFile DirFile;
     ActivityLog Activity;
     TErrorLogForm* ErrorLogForm = nullptr;
+    TInputForm* InputForm = nullptr; // the slip template designer
     ChartIndex Index; // the chart index, connected while the window is shown
     TItemFormat ItemFormat; // the slip field formats, shared by the slip entry and designer
 
@@ -276,6 +278,7 @@ public slots:
     void UtilNemuClick();
     void ErrorClearMenuClick();
     void ErrorShowMenuClick();
+    void InputMenuClick();
     // Opens the main menu at a screen point.
     void PopupMainMenu(const QPoint& screenPoint);
 
