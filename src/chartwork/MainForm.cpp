@@ -50,6 +50,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectIndexWindows();
 }
 
 TMainForm::~TMainForm() {
