@@ -4,6 +4,8 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/ErrorLogForm.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "chartwork/ToolCursors.h"
 #include "core/TextLines.h"
 #include "platform/Dialogs.h"
@@ -45,6 +47,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectPageView();
 }
 
 TMainForm::~TMainForm() {

@@ -5,6 +5,7 @@
 #include "chartwork/MainForm.h"
 
 #include "chartfile/ChartFileReader.h"
+#include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
 #include "core/PathString.h"
 #include "platform/Dialogs.h"
@@ -69,6 +70,7 @@ void TMainForm::connectSelection() {
 void TMainForm::ResetSelection() {
     SetStatus(0, QString());
     SetStatus(1, QString());
+    PageView->EndDrawing();
     FilingState = TFilingState::Idle;
     SubNoBtn->setEnabled(false);
     VolNoEdit->clear();
@@ -98,7 +100,7 @@ void TMainForm::ResetChart() {
     ResetThumbnails();
     NumberConfirmed = false;
     ResetSelection();
-    Image1->hide();
+    PageView->ClearPage();
 }
 
 void TMainForm::ClearButtonClick() {

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FontColorDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -112,12 +114,20 @@ bool QtDialogs::chooseColor(QWidget* parent, QColor& color) {
     return true;
 }
 
-bool QtDialogs::chooseFont(QWidget* parent, QFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok)
-        font = chosen;
-    return ok;
+bool QtDialogs::chooseFont(QWidget* parent, QFont& font, QColor* color) {
+    if (!color) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+        if (ok)
+            font = chosen;
+        return ok;
+    }
+    FontColorDialog dialog(font, *color, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.font();
+    *color = dialog.color();
+    return true;
 }
 
 int QtDialogs::exec(QDialog* dialog) {

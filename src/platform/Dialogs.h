@@ -35,7 +35,9 @@ public:
                              int* selectedFilter = nullptr) = 0;
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual bool chooseColor(QWidget* parent, QColor& color) = 0;
-    virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // With `color`, the dialog also offers the text's colour (Qt's font dialog has none) and
+    // sets it on OK.
+    virtual bool chooseFont(QWidget* parent, QFont& font, QColor* color = nullptr) = 0;
 
     // Runs one of the program's own modal dialogs; returns QDialog::exec()'s result.
     virtual int exec(QDialog* dialog) = 0;
@@ -67,7 +69,7 @@ public:
                      int* selectedFilter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
-    bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFont(QWidget* parent, QFont& font, QColor* color = nullptr) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;

@@ -3,9 +3,13 @@
 #include <QDialog>
 #include <QTimer>
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    Dialogs::install(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::install(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
@@ -75,7 +79,15 @@ bool ScriptedDialogs::chooseColor(QWidget*, QColor& color) {
     return true;
 }
 
-bool ScriptedDialogs::chooseFont(QWidget*, QFont&) { return false; }
+bool ScriptedDialogs::chooseFont(QWidget*, QFont& font, QColor* color) {
+    if (fontAnswers.empty())
+        return false;
+    font = fontAnswers.front().font;
+    if (color)
+        *color = fontAnswers.front().color;
+    fontAnswers.pop_front();
+    return true;
+}
 
 int ScriptedDialogs::exec(QDialog* dialog) {
     dialogsRun << dialog;
@@ -93,4 +105,6 @@ int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> fai
     return shellResult;
 }
 
-void ScriptedDialogs::openUrl(const QString& url) { urlsOpened << url; }
+void ScriptedDialogs::openUrl(const QString& url) {
+    urlsOpened << url;
+}
