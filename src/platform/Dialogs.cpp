@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -128,6 +131,16 @@ bool QtDialogs::chooseFont(QWidget* parent, QFont& font, QColor* color) {
     font = dialog.font();
     *color = dialog.color();
     return true;
+}
+
+QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
+    QPrinter printer;
+    if (QPrinterInfo::availablePrinterNames().contains(printerName))
+        printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer.printerName();
 }
 
 int QtDialogs::exec(QDialog* dialog) {
