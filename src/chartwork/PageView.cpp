@@ -237,7 +237,7 @@ void TPageView::DotSizeBoxClick(int entry) {
 void TPageView::StrPropertyBtnClick() {
     QFont font = textFont_;
     QColor color = textColor_;
-    if (!Dialogs::instance().chooseFont(canvas_->window(), font, &color))
+    if (!Dialogs::instance().chooseFontWithColor(canvas_->window(), font, color))
         return;
     // Text is placed in page pixels: a size chosen in points is taken at 96 dots per inch,
     // as the desktop shows it.

@@ -117,30 +117,21 @@ bool QtDialogs::chooseColor(QWidget* parent, QColor& color) {
     return true;
 }
 
-bool QtDialogs::chooseFont(QWidget* parent, QFont& font, QColor* color) {
-    if (!color) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
-        if (ok)
-            font = chosen;
-        return ok;
-    }
-    FontColorDialog dialog(font, *color, parent);
+bool QtDialogs::chooseFont(QWidget* parent, QFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool QtDialogs::chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) {
+    FontColorDialog dialog(font, color, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.font();
-    *color = dialog.color();
+    color = dialog.color();
     return true;
-}
-
-QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
-    QPrinter printer;
-    if (QPrinterInfo::availablePrinterNames().contains(printerName))
-        printer.setPrinterName(printerName);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return printer.printerName();
 }
 
 int QtDialogs::exec(QDialog* dialog) {

@@ -35,9 +35,13 @@ public:
                              int* selectedFilter = nullptr) = 0;
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual bool chooseColor(QWidget* parent, QColor& color) = 0;
-    // With `color`, the dialog also offers the text's colour (Qt's font dialog has none) and
-    // sets it on OK.
-    virtual bool chooseFont(QWidget* parent, QFont& font, QColor* color = nullptr) = 0;
+    virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // The font dialog with a colour choice for text (Qt's font dialog has none): on OK both
+    // are set. By default it is the plain font dialog and the colour stays.
+    virtual bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) {
+        Q_UNUSED(color);
+        return chooseFont(parent, font);
+    }
     // The print dialog, opened at `printerName` when that printer is installed; returns the
     // device name of the printer chosen, empty when the user cancelled.
     virtual QString choosePrinter(QWidget* parent, const QString& printerName) = 0;
@@ -72,7 +76,8 @@ public:
                      int* selectedFilter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
-    bool chooseFont(QWidget* parent, QFont& font, QColor* color = nullptr) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;

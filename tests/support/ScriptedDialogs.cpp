@@ -79,12 +79,16 @@ bool ScriptedDialogs::chooseColor(QWidget*, QColor& color) {
     return true;
 }
 
-bool ScriptedDialogs::chooseFont(QWidget*, QFont& font, QColor* color) {
+bool ScriptedDialogs::chooseFont(QWidget* parent, QFont& font) {
+    QColor unused;
+    return chooseFontWithColor(parent, font, unused);
+}
+
+bool ScriptedDialogs::chooseFontWithColor(QWidget*, QFont& font, QColor& color) {
     if (fontAnswers.empty())
         return false;
     font = fontAnswers.front().font;
-    if (color)
-        *color = fontAnswers.front().color;
+    color = fontAnswers.front().color;
     fontAnswers.pop_front();
     return true;
 }

@@ -26,7 +26,7 @@ public:
     std::deque<int> saveFilterAnswers;   // the filter index a saveFile answer reports
     std::deque<QString> folderAnswers;
     std::deque<QColor> colorAnswers;
-    // chooseFont answers: the font, and the colour when the dialog offers one.
+    // chooseFont and chooseFontWithColor answers: the font, and the colour for the latter.
     struct FontAnswer {
         QFont font;
         QColor color;
@@ -64,7 +64,8 @@ public:
                      int* selectedFilter) override;
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
-    bool chooseFont(QWidget* parent, QFont& font, QColor* color = nullptr) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
