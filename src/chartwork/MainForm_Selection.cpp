@@ -5,6 +5,7 @@
 #include "chartwork/MainForm.h"
 
 #include "chartfile/ChartFileReader.h"
+#include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
 #include "core/PathString.h"
@@ -100,7 +101,7 @@ void TMainForm::ResetChart() {
     ResetThumbnails();
     NumberConfirmed = false;
     ResetSelection();
-    PageView->ClearPage();
+    PageTab->ClearPage();
 }
 
 void TMainForm::ClearButtonClick() {

@@ -59,12 +59,13 @@ bool TPageTab::PageShown() const {
 
 void TPageTab::KanjakakuninShow() {
     const int current = host_.currentPage();
-    if (current < 0 || current >= host_.workingPages().count()) {
+    if (current < 0 || current >= host_.workingPages().count() || !host_.pagePicked()) {
+        // Without a picked page nothing is shown, not even a page shown before: its picture
+        // and boxes would pass for those of the current page.
         c_.BeforeBtn->setEnabled(false);
         c_.AfterBtn->setEnabled(false);
-        shownFile_.clear();
-        view_.ClearPage();
-    } else if (host_.pagePicked()) {
+        ClearPage();
+    } else {
         c_.NoteMemo->clear();
         view_.ResetTools(host_.showImage());
         enablePageButtons();
@@ -80,6 +81,12 @@ void TPageTab::KanjakakuninHide() {
     host_.setShowImage(view_.ZoomIndex());
     // The tab changes whether or not the page could be written.
     StorePageImage();
+}
+
+void TPageTab::ClearPage() {
+    shownFile_.clear();
+    editsFor_.clear();
+    view_.ClearPage();
 }
 
 void TPageTab::BeforeBtnClick() {
@@ -119,6 +126,7 @@ void TPageTab::enablePageButtons() {
 
 void TPageTab::ShowPage() {
     const APageList& page = host_.workingPages().at(host_.currentPage());
+    editsFor_ = page.FileName;
     c_.ShioriBox->setEditText(page.Bookmark);
     if (!page.Note.isEmpty())
         c_.NoteMemo->setPlainText(noteForBox(page.Note));
@@ -129,7 +137,8 @@ void TPageTab::ShowPage() {
 
 void TPageTab::TakePageEdits() {
     const int current = host_.currentPage();
-    if (current < 0 || current >= host_.workingPages().count())
+    if (current < 0 || current >= host_.workingPages().count() ||
+        host_.workingPages().at(current).FileName != editsFor_)
         return;
     APageList& page = host_.workingPages()[current];
     page.Bookmark = cutTextToBytes(c_.ShioriBox->currentText(), kBookmarkBytes);

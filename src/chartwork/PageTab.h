@@ -56,8 +56,11 @@ public:
     // Callers (leaving the page, sending it) stop on false.
     bool StorePageImage();
     // Takes the bookmark box and the note box into the record of the current page, and the
-    // bookmark into its list caption.
+    // bookmark into its list caption, when the boxes are that page's: a page never takes the
+    // bookmark or note shown for another one.
     void TakePageEdits();
+    // Forgets the shown page (the chart was reset): nothing shown, no edits to take.
+    void ClearPage();
     // True while a page of the working pages is shown in the view.
     bool PageShown() const;
     // The file name of the page the view holds; empty when none.
@@ -71,4 +74,5 @@ private:
     TPageHost& host_;
     TPageTabControls c_;
     QString shownFile_; // FileName of the page whose pixels the view holds
+    QString editsFor_;  // FileName of the page whose bookmark and note the boxes show
 };

@@ -134,6 +134,16 @@ bool QtDialogs::chooseFontWithColor(QWidget* parent, QFont& font, QColor& color)
     return true;
 }
 
+QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
+    QPrinter printer;
+    if (QPrinterInfo::availablePrinterNames().contains(printerName))
+        printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer.printerName();
+}
+
 int QtDialogs::exec(QDialog* dialog) {
     return dialog->exec();
 }

@@ -103,6 +103,17 @@ TEST_F(PageNavigation, BookmarkAndNoteBelongToThePageTheyWereTypedFor) {
     form->PageControl->setCurrentWidget(form->Pagekakunin);
     EXPECT_EQ(form->WorkingPages.at(0).Bookmark, QStringLiteral("再診"));
     EXPECT_EQ(form->ListView1->item(0)->text(), QStringLiteral("再診"));
+
+    // A page made current without a pick in the list (as a slip written onto a page does) is
+    // not shown, and the boxes of the page shown before never land on it.
+    form->RedisplayPageList();
+    form->SelectPageByName(QStringLiteral("B.jpg"));
+    form->PageControl->setCurrentWidget(form->Kanjakakunin);
+    EXPECT_FALSE(form->PageShown());
+    EXPECT_FALSE(form->Image1->isVisible());
+    form->PageControl->setCurrentWidget(form->Pagekakunin);
+    EXPECT_EQ(form->WorkingPages.at(1).Bookmark, QString());
+    EXPECT_EQ(form->WorkingPages.at(1).Note, QString());
 }
 
 TEST_F(PageNavigation, MarksCannotBeUndoneOntoAnotherPage) {

@@ -3,13 +3,9 @@
 #include <QDialog>
 #include <QTimer>
 
-ScriptedDialogs::ScriptedDialogs() {
-    Dialogs::install(this);
-}
+ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
 
-ScriptedDialogs::~ScriptedDialogs() {
-    Dialogs::install(nullptr);
-}
+ScriptedDialogs::~ScriptedDialogs() { Dialogs::install(nullptr); }
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
@@ -120,6 +116,4 @@ int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> fai
     return shellResult;
 }
 
-void ScriptedDialogs::openUrl(const QString& url) {
-    urlsOpened << url;
-}
+void ScriptedDialogs::openUrl(const QString& url) { urlsOpened << url; }
