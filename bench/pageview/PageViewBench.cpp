@@ -114,7 +114,8 @@ struct Window {
         form->FormCreate();
         form->resize(1280, 900);
         form->show();
-        for (const QString name : {QStringLiteral("A.jpg"), QStringLiteral("B.jpg")}) {
+        for (const char* latin : {"A.jpg", "B.jpg"}) {
+            const QString name = QString::fromLatin1(latin);
             QFile file(workspace.scannerDir() + QLatin1Char('/') + name);
             file.open(QIODevice::WriteOnly);
             file.write(scan());
