@@ -50,6 +50,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectAcquisition();
     connectSaving();
     connectPageView();
+    connectIndexWindows();
 }
 
 TMainForm::~TMainForm() {
