@@ -11,6 +11,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
+#include "slips/InputForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
     ErrorLogForm->ClearErrors();
+    InputForm = new TInputForm(ItemFormat, Ws.paperDir(), this);
 
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
     connect(ExitMenu, &QAction::triggered, this, &TMainForm::CloseButtonClick);
@@ -45,6 +47,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connect(UtilMenu, &QMenu::aboutToShow, this, &TMainForm::UtilNemuClick);
     connect(ErrorClearMenu, &QAction::triggered, this, &TMainForm::ErrorClearMenuClick);
     connect(ErrorShowMenu, &QAction::triggered, this, &TMainForm::ErrorShowMenuClick);
+    connect(InputSetMenu, &QAction::triggered, this, &TMainForm::InputMenuClick);
     connectSelection();
     connectPageList();
     connectAcquisition();
@@ -229,6 +232,10 @@ void TMainForm::ReportActivityFailure() {
 
 void TMainForm::ErrorClearMenuClick() {
     ErrorLogForm->ClearErrors();
+}
+
+void TMainForm::InputMenuClick() {
+    Dialogs::instance().exec(InputForm);
 }
 
 void TMainForm::ErrorShowMenuClick() {
