@@ -7,6 +7,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/TextLines.h"
 #include "platform/Dialogs.h"
+#include "slips/SlipEntryHost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectSlips();
 }
 
 TMainForm::~TMainForm() {
@@ -92,12 +94,6 @@ bool TMainForm::FormCreate() {
 
     if (!Activity.open(Ws.activityLogFile(QDateTime::currentDateTime())))
         return stop(QStringLiteral("Log ファイルを準備できませんでした。\nシステムを終了します。"));
-
-    for (int i = 0; i < 70; ++i) {
-        Sample[i]->hide();
-        Midashi[i]->hide();
-        Kinyuran[i]->hide();
-    }
 
     qApp->installEventFilter(this);
     return true;
