@@ -48,6 +48,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectIndexWindows();
     connectSlips();
 }
 
