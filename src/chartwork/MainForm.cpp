@@ -9,6 +9,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
+#include "slips/InputForm.h"
 #include "slips/SlipEntryHost.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
     ErrorLogForm->ClearErrors();
+    InputForm = new TInputForm(ItemFormat, Ws.paperDir(), this);
 
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
     connect(ExitMenu, &QAction::triggered, this, &TMainForm::CloseButtonClick);
@@ -44,6 +46,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connect(UtilMenu, &QMenu::aboutToShow, this, &TMainForm::UtilNemuClick);
     connect(ErrorClearMenu, &QAction::triggered, this, &TMainForm::ErrorClearMenuClick);
     connect(ErrorShowMenu, &QAction::triggered, this, &TMainForm::ErrorShowMenuClick);
+    connect(InputSetMenu, &QAction::triggered, this, &TMainForm::InputMenuClick);
     connectSelection();
     connectPageList();
     connectAcquisition();
@@ -222,6 +225,10 @@ void TMainForm::ReportActivityFailure() {
 
 void TMainForm::ErrorClearMenuClick() {
     ErrorLogForm->ClearErrors();
+}
+
+void TMainForm::InputMenuClick() {
+    Dialogs::instance().exec(InputForm);
 }
 
 void TMainForm::ErrorShowMenuClick() {

@@ -37,6 +37,7 @@ class TDBMenteForm;
 class TDBRegChkForm;
 class TDBSearchForm;
 class TErrorLogForm;
+class TInputForm;
 class TPatientTab;
 class TSlipEntryHost;
 class TSlipEntryTab;
@@ -82,7 +83,8 @@ public:
     TDirFile DirFile;
     ActivityLog Activity;
     TErrorLogForm* ErrorLogForm = nullptr;
-    ChartIndex Index;       // the chart index, connected while the window is shown
+    TInputForm* InputForm = nullptr; // the slip template designer
+    ChartIndex Index;                // the chart index, connected while the window is shown
     TItemFormat ItemFormat; // the slip field formats, shared by the slip entry and designer
 
     // ---- Chart state ------------------------------------------------------------------------
@@ -283,6 +285,7 @@ public slots:
     void UtilNemuClick();
     void ErrorClearMenuClick();
     void ErrorShowMenuClick();
+    void InputMenuClick();
     // Opens the main menu at a screen point.
     void PopupMainMenu(const QPoint& screenPoint);
 
