@@ -36,6 +36,10 @@ void TErrorLogForm::AddError(const QString& message) {
                                   QStringLiteral(": ") + message);
 }
 
+void TErrorLogForm::AddUntimed(const QString& text) {
+    ErrorLogMemo->appendPlainText(text);
+}
+
 void TErrorLogForm::ClearErrors() {
     ErrorLogMemo->clear();
 }

@@ -14,6 +14,8 @@ public:
 
     // Appends "<date> <time>: <message>".
     void AddError(const QString& message);
+    // Appends the text as it stands, without a timestamp.
+    void AddUntimed(const QString& text);
     void ClearErrors();
     // The lines of the log as the box holds them (the user may have edited them).
     QStringList Lines() const;

@@ -12,6 +12,7 @@
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
 #include "slips/InputForm.h"
+#include "slips/SlipEntryHost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectSaving();
     connectPageView();
     connectIndexWindows();
+    connectSlips();
     connectSettings();
 }
 
@@ -103,12 +105,6 @@ bool TMainForm::FormCreate() {
     startedAt_ = QDateTime::currentDateTime();
     if (!Activity.open(Ws.activityLogFile(startedAt_)))
         return stop(QStringLiteral("Log ファイルを準備できませんでした。\nシステムを終了します。"));
-
-    for (int i = 0; i < 70; ++i) {
-        Sample[i]->hide();
-        Midashi[i]->hide();
-        Kinyuran[i]->hide();
-    }
 
     qApp->installEventFilter(this);
     return true;

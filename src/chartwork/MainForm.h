@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -44,6 +45,8 @@ class TPageTab;
 class TPageView;
 class TPatientTab;
 class TReadSet;
+class TSlipEntryHost;
+class TSlipEntryTab;
 class TTovaneExistForm;
 class TWriteSetForm;
 
@@ -88,7 +91,7 @@ public:
     ActivityLog Activity;
     TErrorLogForm* ErrorLogForm = nullptr;
     TInputForm* InputForm = nullptr; // the slip template designer
-    ChartIndex Index; // the chart index, connected while the window is shown
+    ChartIndex Index;                // the chart index, connected while the window is shown
     TItemFormat ItemFormat; // the slip field formats, shared by the slip entry and designer
 
     // ---- Chart state ------------------------------------------------------------------------
@@ -156,20 +159,8 @@ public:
     QComboBox* ShioriBox = nullptr;
     QPlainTextEdit* NoteMemo = nullptr;
 
-    // Tab "伝票記入"
-    QComboBox* SheetBox = nullptr;
-    QPushButton* FormatOpen = nullptr;
-    QPushButton* PageWriteBtn = nullptr;
-    QToolButton* DataOpenBtn = nullptr;
-    QToolButton* DataSaveBtn = nullptr;
-    QToolButton* DataRenamBtn = nullptr;
-    QToolButton* ClearBtn = nullptr;
-    QToolButton* SampleCopyBtn = nullptr;
-    QScrollArea* ScrollBox2 = nullptr;
-    QWidget* InputPanel = nullptr;
-    QLabel* Sample[70] = {};           // sample1 to sample70
-    QLabel* Midashi[70] = {};          // Midashi1 to Midashi70
-    QPlainTextEdit* Kinyuran[70] = {}; // Kinyuran1 to Kinyuran70
+    // Tab "伝票記入", its own area (DenpyoKinyu is the same widget)
+    TSlipEntryTab* SlipTab = nullptr;
 
     // The pop-up main menu and its items
     QMenu* PopMainMenu = nullptr;
@@ -265,6 +256,8 @@ private:
     // Acquisition --------------------------------------------------------------------------
 public:
     Scanner* TwainScanner = nullptr;
+    // The name patterns of the last folder read of this run; a slip page joins with them.
+    std::optional<QStringList> LastReadPatterns;
 
     // The folder read's filter text from the file type settings; empty when none is on.
     QString ImageFileFilter() const;
@@ -470,6 +463,8 @@ private:
     QWidget* buildPageTab();
     QWidget* buildPatientTab();
     QWidget* buildSlipTab();
+    void connectSlips();
+    std::unique_ptr<TSlipEntryHost> slipHost_;
     void buildMainMenu();
 
     void FormShow();

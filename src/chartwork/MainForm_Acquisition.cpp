@@ -170,7 +170,8 @@ void TMainForm::ReadScannerFolder() {
         SetStatus(1, QStringLiteral("ファイル形式が指定されていません。"));
         return;
     }
-    AddScannerFiles(filterPatterns(filter));
+    LastReadPatterns = filterPatterns(filter);
+    AddScannerFiles(*LastReadPatterns);
     if (WorkingPages.isEmpty()) {
         PagePicked = false;
         CurrentPage = -1;

@@ -287,49 +287,6 @@ QWidget* TMainForm::buildPatientTab() {
     return tab;
 }
 
-QWidget* TMainForm::buildSlipTab() {
-    auto* tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("DenpyoKinyu"));
-    auto* layout = new QVBoxLayout(tab);
-    auto* bar = new QHBoxLayout;
-    SheetBox = new QComboBox(tab);
-    SheetBox->setObjectName(QStringLiteral("SheetBox"));
-    SheetBox->setMinimumWidth(180);
-    FormatOpen = button(QStringLiteral("開く(伝票)"), "FormatOpen", tab);
-    PageWriteBtn = button(QStringLiteral("ページに書込み"), "PageWriteBtn", tab);
-    DataOpenBtn = toolButton(QStringLiteral("開く(記入)"), "DataOpenBtn", tab);
-    DataSaveBtn = toolButton(QStringLiteral("記入保存"), "DataSaveBtn", tab);
-    DataRenamBtn = toolButton(QStringLiteral("別名保存"), "DataRenamBtn", tab);
-    ClearBtn = toolButton(QStringLiteral("クリア"), "ClearBtn", tab);
-    SampleCopyBtn = toolButton(QStringLiteral("サンプルコピー"), "SampleCopyBtn", tab);
-    bar->addWidget(labelFor(QStringLiteral("伝票"), SheetBox, tab));
-    bar->addWidget(SheetBox);
-    bar->addWidget(FormatOpen);
-    bar->addWidget(PageWriteBtn);
-    for (QToolButton* b : {DataOpenBtn, DataSaveBtn, DataRenamBtn, ClearBtn, SampleCopyBtn})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-
-    ScrollBox2 = new QScrollArea(tab);
-    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
-    InputPanel = new QWidget;
-    InputPanel->setObjectName(QStringLiteral("InputPanel"));
-    InputPanel->resize(800, 1000);
-    // The 70 rows of a slip: heading, example and entry field, placed by the template.
-    for (int i = 0; i < 70; ++i) {
-        Midashi[i] = new QLabel(InputPanel);
-        Midashi[i]->setObjectName(QStringLiteral("Midashi%1").arg(i + 1));
-        Sample[i] = new QLabel(InputPanel);
-        Sample[i]->setObjectName(QStringLiteral("sample%1").arg(i + 1));
-        Kinyuran[i] = new QPlainTextEdit(InputPanel);
-        Kinyuran[i]->setObjectName(QStringLiteral("Kinyuran%1").arg(i + 1));
-    }
-    ScrollBox2->setWidget(InputPanel);
-    layout->addWidget(ScrollBox2, 1);
-    return tab;
-}
-
 void TMainForm::buildMainMenu() {
     PopMainMenu = new QMenu(this);
     PopMainMenu->setObjectName(QStringLiteral("PopMainMenu"));

@@ -56,9 +56,10 @@ TEST(EntryData, ReadsLinesInFileOrderAndSkipsOtherLines) {
     EXPECT_EQ(read.fields[2], QStringList{QStringLiteral("hidden")});
     EXPECT_EQ(read.fields[0], QStringList());
     // A line is cut at 255 bytes, a double-byte character straddling the cut dropped whole.
-    const TEntryDataRead cut = parseEntryData("/1:" + toCp932(QStringLiteral("氏名")) + "\r\n%1:ab" +
-                                                  toCp932(QString(200, QChar(0x3042))) + "\r\n",
-                                              slip);
+    const TEntryDataRead cut =
+        parseEntryData("/1:" + toCp932(QStringLiteral("氏名")) + "\r\n%1:ab" +
+                           toCp932(QString(200, QChar(0x3042))) + "\r\n",
+                       slip);
     ASSERT_TRUE(cut.ok);
     EXPECT_EQ(cp932Length(cut.fields[0]->first()), 254);
 }

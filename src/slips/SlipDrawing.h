@@ -1,0 +1,29 @@
+#pragma once
+// Printing the entries of a slip onto its form image: each item in use is drawn at its place
+// on the image in its own font, colour and background.
+
+#include "slips/EntryData.h"
+#include "slips/SlipTemplate.h"
+
+#include <QImage>
+#include <QList>
+
+class TItemFormat;
+
+// The value of a one-line field: its first line from the first character that is not a
+// half-width space, at most 255 bytes.
+QString oneLineValue(const QStringList& lines);
+
+// The items (1 to 70) in use whose one-line field holds a value that their format refuses.
+// Multi-line fields and empty values are not checked.
+QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fields,
+                            const TItemFormat& formats);
+
+// The form image with every item in use drawn on it, in ascending order: a multi-line field
+// line by line from Top down, each line the font's height plus 3 pixels below the one
+// before; a one-line field as the text its format gives. Coordinates are pixels of the image;
+// a text's position is the top left of its first character cell. The result is in colour
+// (Format_RGB32) whatever the form was. Call refusedSlipItems first: a refused value is not
+// drawn.
+QImage drawSlip(const QImage& form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
+                const TItemFormat& formats);
