@@ -45,6 +45,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectSending();
 }
 
 TMainForm::~TMainForm() {
@@ -113,8 +114,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     Reg.Load();
-    for (int i = 0; i < 8; ++i)
-        PrintButtons[i]->setToolTip(Reg.SendName[i]);
+    ShowSendHints();
     ErrorLogForm->ClearErrors();
     TwainReadMenu->setEnabled(false);
     IdEdit->setFixedHeight(25);

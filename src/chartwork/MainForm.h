@@ -31,7 +31,9 @@ class QToolButton;
 class QWidget;
 class Scanner;
 class TErrorLogForm;
+class TPageSender;
 class TPatientTab;
+class TPrinterSetForm;
 
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
@@ -338,6 +340,31 @@ private:
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
     bool writingVolume_ = false;
+    // ----------------------------------------------------------------------------------------
+
+    // Print and send -------------------------------------------------------------------------
+public:
+    // The send unit of the eight send buttons; it keeps the last SendHeader.
+    TPageSender* Sender = nullptr;
+    TPrinterSetForm* PrinterSetForm = nullptr;
+
+    // The working page shown on the tab "ページ"; -1 when none is shown.
+    int ShownPage() const;
+    // The shown page's pixels as they stand.
+    QImage ShownPageImage() const;
+    // Writes the shown page back to its working image file; false, after its box, when that
+    // failed.
+    bool StoreShownPage();
+    // Sets the send buttons' hints to SendName1 to SendName8.
+    void ShowSendHints();
+
+public slots:
+    void PrintButtonClick();
+    void PrintBtnClick();
+    void PrinterMenuClick();
+
+private:
+    void connectSending();
     // ----------------------------------------------------------------------------------------
 
 protected:
