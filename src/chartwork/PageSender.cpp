@@ -39,10 +39,11 @@ public:
     explicit BusyScope(TMainForm& form)
         : form_(form), clearEnabled_(form.ClearButton->isEnabled()),
           closeEnabled_(form.CloseButton->isEnabled()) {
-        form_.SetBusy(true);
+        // Guarded before SetBusy lets the first events run.
+        form_.installEventFilter(&guard_);
         form_.ClearButton->setEnabled(false);
         form_.CloseButton->setEnabled(false);
-        form_.installEventFilter(&guard_);
+        form_.SetBusy(true);
     }
     ~BusyScope() {
         form_.removeEventFilter(&guard_);

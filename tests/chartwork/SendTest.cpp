@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,6 +272,33 @@ TEST_F(SendTest, IdleStateAndDatedName) {
     const QString dated = QStringLiteral("ID_12_3_0_2026_12_11_10_4_5.pdf");
     ASSERT_EQ(destinationFiles(), QStringList{dated});
     EXPECT_EQ(readChartPdfPages(destination() + QLatin1Char('/') + dated).size(), 1);
+}
+
+// A send lets window events run while it writes: meanwhile no other send starts, the
+// controls are locked, and a close request is refused.
+TEST_F(SendTest, BusyWhileSending) {
+    auto form = startSendForm();
+    setDestination(*form, 1, QStringLiteral("薬局"), false, QString(), true, destination());
+    setDestination(*form, 2, QStringLiteral("病棟"), true, QStringLiteral("TovaneWard"), false,
+                   QString());
+    bool locked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        locked = !form->PageControl->isEnabled() && !form->ClearButton->isEnabled() &&
+                 !form->CloseButton->isEnabled();
+        form->PrintButtons[1]->click();
+        form->Sender->Send(1);
+        form->PrinterSetMenu->trigger();
+        form->close();
+    });
+    send(*form, 1);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(dialogs.boxes.size(), 1); // the confirmation of the first send only
+    EXPECT_TRUE(dialogs.dialogsRun.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(destinationFiles(), QStringList{sentName});
+    EXPECT_TRUE(form->PageControl->isEnabled());
+    EXPECT_TRUE(form->CloseButton->isEnabled());
+    EXPECT_TRUE(cups().jobs().isEmpty());
 }
 
 // The print layout: margins of a twentieth, the header above, the image box 2 pixels below it,
