@@ -67,7 +67,6 @@ TFolderDialog::TFolderDialog(QWidget* parent) : QDialog(parent) {
     Edit1->setAccessibleName(FolderLabel->text());
     Button1 = new QPushButton(QStringLiteral("開く"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(Button1->text());
     connect(Button1, &QPushButton::clicked, this, &TFolderDialog::Button1Click);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -97,6 +96,12 @@ void TFolderDialog::RevealFolder(const QString& path) {
         ShellTreeView1->scrollTo(index);
 }
 
+void TFolderDialog::setStatus(const QString& text) {
+    StatusPanel->setText(text);
+    // The panel keeps its name; screen readers read its text as the description.
+    StatusPanel->setAccessibleDescription(text);
+}
+
 void TFolderDialog::showEvent(QShowEvent* event) {
     result_.clear();
     QDialog::showEvent(event);
@@ -108,12 +113,12 @@ void TFolderDialog::ShellTreeView1Click(const QModelIndex& index) {
 }
 
 void TFolderDialog::Button1Click() {
-    StatusPanel->clear();
+    setStatus(QString());
     const QString path = Edit1->text();
     if (!path.isEmpty() && QFileInfo(path).isDir()) {
         result_ = path;
         accept();
         return;
     }
-    StatusPanel->setText(QStringLiteral("指定のフォルダーが見つかりません。"));
+    setStatus(QStringLiteral("指定のフォルダーが見つかりません。"));
 }

@@ -42,6 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setStatus(const QString& text);
+
     QFileSystemModel* model_ = nullptr;
     QString result_;
 };

@@ -14,10 +14,17 @@
 
 namespace {
 
-template <class Control>
-Control* named(Control* control, const QString& name, const QString& accessible) {
+// An edit field named for screen readers by the text beside it.
+QLineEdit* field(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    return edit;
+}
+
+// Buttons and check boxes are named by their captions, which screen readers read as they are.
+template <class Control> Control* named(Control* control, const QString& name) {
     control->setObjectName(name);
-    control->setAccessibleName(accessible);
     return control;
 }
 
@@ -38,20 +45,14 @@ TPrinterSetForm::TPrinterSetForm(QWidget* parent) : QDialog(parent) {
         const QString n = QString::number(i + 1);
         const QString label = QStringLiteral("No") + n;
         RowLabel[i] = new QLabel(label, this);
-        HintEd[i] = named(new QLineEdit(this), QStringLiteral("HintEd") + n, label);
+        HintEd[i] = field(this, QStringLiteral("HintEd") + n, label);
         RowLabel[i]->setBuddy(HintEd[i]);
-        PrCk[i] =
-            named(new QCheckBox(printerCaption, this), QStringLiteral("PrCk") + n, printerCaption);
-        PrEdit[i] = named(new QLineEdit(this), QStringLiteral("PrEdit") + n,
-                          printerCaption + QLatin1Char(' ') + label);
-        PrnBtn[i] = named(new QPushButton(chooseCaption, this), QStringLiteral("PrnBtn") + n,
-                          chooseCaption);
-        FileCk[i] =
-            named(new QCheckBox(folderCaption, this), QStringLiteral("FileCk") + n, folderCaption);
-        FileEdit[i] = named(new QLineEdit(this), QStringLiteral("FileEdit") + n,
-                            folderCaption + QLatin1Char(' ') + label);
-        FileBtn[i] = named(new QPushButton(chooseCaption, this), QStringLiteral("FileBtn") + n,
-                           chooseCaption);
+        PrCk[i] = named(new QCheckBox(printerCaption, this), QStringLiteral("PrCk") + n);
+        PrEdit[i] = field(this, QStringLiteral("PrEdit") + n, printerCaption + u' ' + label);
+        PrnBtn[i] = named(new QPushButton(chooseCaption, this), QStringLiteral("PrnBtn") + n);
+        FileCk[i] = named(new QCheckBox(folderCaption, this), QStringLiteral("FileCk") + n);
+        FileEdit[i] = field(this, QStringLiteral("FileEdit") + n, folderCaption + u' ' + label);
+        FileBtn[i] = named(new QPushButton(chooseCaption, this), QStringLiteral("FileBtn") + n);
         // Printer and folder change only through their buttons, so a stored printer is one
         // that was installed when it was chosen.
         for (QLineEdit* edit : {PrEdit[i], FileEdit[i]}) {
@@ -74,10 +75,8 @@ TPrinterSetForm::TPrinterSetForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    OkBtn = named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("OkBtn"),
-                  QStringLiteral("Ok"));
-    CancelBtn = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelBtn"),
-                      QStringLiteral("Cancel"));
+    OkBtn = named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("OkBtn"));
+    CancelBtn = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("CancelBtn"));
     buttons->addStretch(1);
     buttons->addWidget(OkBtn);
     buttons->addWidget(CancelBtn);

@@ -6,6 +6,7 @@
 #include "settings/FolderDialog.h"
 #include "settings/PrinterSetForm.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -106,6 +107,7 @@ TEST_F(SendSettingsTest, OkStoresEveryRow) {
         d->show();
         for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(d->RowLabel[i]->text(), QStringLiteral("No%1").arg(i + 1));
+            EXPECT_EQ(d->HintEd[i]->accessibleName(), d->RowLabel[i]->text());
             d->HintEd[i]->setText(wanted[i].name);
             d->PrCk[i]->setChecked(wanted[i].printerInUse);
             d->PrnBtn[i]->click();
@@ -181,6 +183,9 @@ TEST_F(SendSettingsTest, FolderChooser) {
     // Nothing clicked yet: the path is empty.
     chooser.Button1->click();
     EXPECT_EQ(chooser.StatusPanel->text(), refusal);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(chooser.StatusPanel)->text(QAccessible::Description),
+        refusal);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_TRUE(chooser.Result().isEmpty());
 

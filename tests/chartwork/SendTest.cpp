@@ -186,8 +186,7 @@ TEST_F(SendTest, FolderOnlyReplacesTheFileAndDropsTheExport) {
     EXPECT_EQ(info.exitCode(), 0);
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("pages\t1"));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t所見あり\\r\t初診")))
-        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t所見あり\\r\t初診"))) << lines[1].toStdString();
 }
 
 // A printer that is no longer installed is reported, and the folder part still runs.
