@@ -10,58 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QPushButton>
-
-namespace {
-
-// Keeps the window open while a send writes its export file: the write lets window events
-// run, and a close would pull the shared chart PDF writer and the logs away under it.
-class CloseGuard : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The main controls locked, "クリア" and "終了" as well, and the window kept from closing,
-// for as long as it lives.
-class BusyScope {
-public:
-    explicit BusyScope(TMainForm& form)
-        : form_(form), clearEnabled_(form.ClearButton->isEnabled()),
-          closeEnabled_(form.CloseButton->isEnabled()) {
-        // Guarded before SetBusy lets the first events run.
-        form_.installEventFilter(&guard_);
-        form_.ClearButton->setEnabled(false);
-        form_.CloseButton->setEnabled(false);
-        form_.SetBusy(true);
-    }
-    ~BusyScope() {
-        form_.removeEventFilter(&guard_);
-        form_.ClearButton->setEnabled(clearEnabled_);
-        form_.CloseButton->setEnabled(closeEnabled_);
-        form_.SetBusy(false);
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    TMainForm& form_;
-    CloseGuard guard_;
-    bool clearEnabled_;
-    bool closeEnabled_;
-};
-
-} // namespace
 
 TPageSender::TPageSender(TMainForm& form) : QObject(&form), form_(form) {
     Clock = [] {
@@ -122,15 +72,27 @@ void TPageSender::Send(int index) {
                         Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
         return;
 
-    sending_ = true;
     {
-        BusyScope busy(form_);
+        // The export file is written with window events running: the main controls are
+        // locked and the window stays open meanwhile, also when something throws.
+        struct Busy {
+            TMainForm& form;
+            bool& sending;
+            Busy(TMainForm& f, bool& s) : form(f), sending(s) {
+                sending = true;
+                form.SetBusy(true);
+            }
+            ~Busy() {
+                form.SetBusy(false);
+                sending = false;
+            }
+        } busy(form_, sending_);
         if (to.printerInUse)
             printPage(to);
         if (to.folderInUse)
             sendToFolder(to, now);
     }
-    sending_ = false;
+    form_.ReportActivityFailure();
 }
 
 void TPageSender::printPage(const Destination& to) {
