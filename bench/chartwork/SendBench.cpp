@@ -5,6 +5,7 @@
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PageSender.h"
+#include "chartwork/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
@@ -105,6 +107,8 @@ void BM_WriterAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_WriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// state.range(0): 1 when a pen stroke marks the page before each press, so that the send
+// writes the page back (one encode) before it writes the export file.
 void BM_WindowFolderSend(benchmark::State& state) {
     QTemporaryDir temp;
     qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -129,7 +133,11 @@ void BM_WindowFolderSend(benchmark::State& state) {
         page.write(scan());
         page.close();
         form.AddPage(page.fileName(), QString(), QString());
+        // Picked in the list and shown on the tab "ページ".
         form.CurrentPage = 0;
+        form.PagePicked = true;
+        form.PageControl->setCurrentWidget(form.Kanjakakunin);
+        form.PageView->SetZoomIndex(5);
         form.PatientNo = 12;
         form.VolumeNo = 3;
         form.NumberConfirmed = true;
@@ -139,7 +147,16 @@ void BM_WindowFolderSend(benchmark::State& state) {
         form.Reg.DirUse[0] = true;
         form.Reg.Folder[0] = destination;
         const QString sent = destination + QStringLiteral("/ID_12_3_0.pdf");
+        const bool marked = state.range(0) != 0;
         for (auto _ : state) {
+            if (marked) {
+                state.PauseTiming();
+                form.PageView->ChooseTool(TTool::Pen);
+                form.PageView->Image1MouseDown(Qt::LeftButton, QPoint(300, 400));
+                form.PageView->Image1MouseMove(QPoint(900, 450));
+                form.PageView->Image1MouseUp(Qt::LeftButton, QPoint(900, 450));
+                state.ResumeTiming();
+            }
             form.PrintButtons[0]->click();
             state.PauseTiming();
             if (!QFile::remove(sent))
@@ -149,7 +166,13 @@ void BM_WindowFolderSend(benchmark::State& state) {
     }
     Dialogs::install(nullptr);
 }
-BENCHMARK(BM_WindowFolderSend)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WindowFolderSend)
+    ->ArgName("marked")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

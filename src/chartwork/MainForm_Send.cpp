@@ -6,7 +6,8 @@
 
 #include "chartwork/PageSender.h"
 #include "core/Cp932.h"
-#include "imaging/PageImage.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "platform/Dialogs.h"
 #include "settings/PrinterSetForm.h"
 
@@ -31,24 +32,18 @@ void TMainForm::ShowSendHints() {
 }
 
 int TMainForm::ShownPage() const {
-    return CurrentPage >= 0 && CurrentPage < WorkingPages.count() ? CurrentPage : -1;
+    return PageShown() ? CurrentPage : -1;
 }
 
 QImage TMainForm::ShownPageImage() const {
-    const int shown = ShownPage();
-    if (shown < 0)
-        return {};
-    return loadPageImage(PagePath(pageNameOf(WorkingPages.at(shown).FileName)));
+    return PageShown() ? PageView->PageBitmap() : QImage();
 }
 
 bool TMainForm::StoreShownPage() {
-    const int shown = ShownPage();
-    const QFileInfo file(PagePath(pageNameOf(WorkingPages.at(shown).FileName)));
-    if (file.exists() && file.isWritable() && (file.permissions() & QFileDevice::WriteOwner))
-        return true;
-    Dialogs::instance().message(this, Dialogs::Kind::Confirmation,
-                                QStringLiteral("カルテ画像の保護に失敗しました。"), Dialogs::Yes);
-    return false;
+    // The bookmark and note typed for the page go into its record, so that the export file
+    // carries them; its changed pixels go into its file.
+    PageTab->TakePageEdits();
+    return StorePageImage();
 }
 
 void TMainForm::PrintButtonClick() {

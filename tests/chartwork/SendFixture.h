@@ -9,6 +9,7 @@
 #include "support/CupsServer.h"
 
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QToolButton>
 
 class SendFixture : public SaveFixture {
@@ -38,8 +39,14 @@ protected:
         return form;
     }
 
-    // Shows working page `index` on the tab "ページ".
-    static void showPage(TMainForm& form, int index) { form.CurrentPage = index; }
+    // Shows working page `index` on the tab "ページ" as a pick in the list and a change of
+    // tab do; -1 shows none.
+    static void showPage(TMainForm& form, int index) {
+        form.PageControl->setCurrentWidget(form.Pagekakunin);
+        form.CurrentPage = index;
+        form.PagePicked = index >= 0;
+        form.PageControl->setCurrentWidget(form.Kanjakakunin);
+    }
 
     // Destination n (1 to 8) of the window's settings.
     static void setDestination(TMainForm& form, int n, const QString& name, bool printerInUse,

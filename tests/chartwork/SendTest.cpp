@@ -4,6 +4,7 @@
 
 #include "SendFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "chartwork/PageView.h"
 #include "chartwork/SendPagePrint.h"
 
 #include <QProcess>
@@ -73,10 +74,10 @@ TEST_F(SendTest, RefusesBeforeTheConfirmation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form->NumberConfirmed = true;
-        showPage(*form, 0);
         writeJpegPage(form->PagePath(QStringLiteral("page1.jpg")), Qt::red);
         QFile::setPermissions(form->PagePath(QStringLiteral("page1.jpg")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        showPage(*form, 0);
         form->Sender->SendHeader.clear();
         dialogs.boxes.clear();
         c.arrange();
@@ -121,6 +122,29 @@ TEST_F(SendTest, ConfirmationTextsAndNo) {
     }
     EXPECT_NOTHING_SENT();
     EXPECT_TRUE(activityLines(*form).isEmpty());
+}
+
+// "No" after the page was marked: nothing is sent, but the mark is in the page's file.
+TEST_F(SendTest, NoAfterMarkingStoresThePage) {
+    auto form = startSendForm();
+    setDestination(*form, 1, QStringLiteral("薬局"), true, QStringLiteral("TovaneLab"), true,
+                   destination());
+    const QString file = form->PagePath(QStringLiteral("page1.jpg"));
+    const QByteArray before = readFile(file);
+    form->PageView->SetZoomIndex(5); // 1.0: view points are page points
+    form->PageView->ChooseTool(TTool::Pen);
+    form->PageView->Image1MouseDown(Qt::LeftButton, QPoint(20, 100));
+    form->PageView->Image1MouseMove(QPoint(200, 100));
+    form->PageView->Image1MouseUp(Qt::LeftButton, QPoint(200, 100));
+
+    send(*form, 1, Dialogs::No);
+
+    EXPECT_EQ(form->Sender->SendHeader, sentHeader());
+    EXPECT_NOTHING_SENT();
+    EXPECT_NE(readFile(file), before);
+    const QImage stored(file);
+    EXPECT_TRUE(near(stored.pixelColor(110, 100), Qt::black, 60));
+    EXPECT_TRUE(near(stored.pixelColor(110, 200), Qt::red));
 }
 
 // A printer-only destination: one job on its queue, titled with the header, holding the
