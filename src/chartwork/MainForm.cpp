@@ -57,6 +57,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectIndexWindows();
     connectSlips();
     connectSettings();
+    connectSending();
 }
 
 TMainForm::~TMainForm() {
@@ -120,8 +121,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     Reg.Load();
-    for (int i = 0; i < 8; ++i)
-        PrintButtons[i]->setToolTip(Reg.SendName[i]);
+    ShowSendHints();
     ErrorLogForm->ClearErrors();
     TwainReadMenu->setEnabled(false);
     IdEdit->setFixedHeight(25);

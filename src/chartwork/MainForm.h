@@ -41,9 +41,11 @@ class TErrorLogForm;
 class TInputForm;
 class TPageCanvas;
 class TPageHost;
+class TPageSender;
 class TPageTab;
 class TPageView;
 class TPatientTab;
+class TPrinterSetForm;
 class TReadSet;
 class TSlipEntryHost;
 class TSlipEntryTab;
@@ -449,6 +451,30 @@ private:
     // Rebuilds the page list's pictures at the new ImSize; an empty list takes the new size
     // for the pages that come next.
     void resizePageList();
+
+    // Print and send -------------------------------------------------------------------------
+public:
+    // The send unit of the eight send buttons; it keeps the last SendHeader.
+    TPageSender* Sender = nullptr;
+    TPrinterSetForm* PrinterSetForm = nullptr;
+
+    // The working page shown on the tab "ページ"; -1 when none is shown.
+    int ShownPage() const;
+    // The shown page's pixels as they stand.
+    QImage ShownPageImage() const;
+    // Writes the shown page back to its working image file; false, after its box, when that
+    // failed.
+    bool StoreShownPage();
+    // Sets the send buttons' hints to SendName1 to SendName8.
+    void ShowSendHints();
+
+public slots:
+    void PrintButtonClick();
+    void PrintBtnClick();
+    void PrinterMenuClick();
+
+private:
+    void connectSending();
     // ----------------------------------------------------------------------------------------
 
 protected:

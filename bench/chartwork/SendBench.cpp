@@ -1,0 +1,188 @@
+// A folder send of one unchanged 2480 x 3508 page (A4 at 300 dpi, a scanner JPEG at quality
+// 90): from the press of a send button to the one-page chart PDF in the destination folder
+// (checks, stored page, header, confirmation, export file, copy under a temporary name,
+// rename, export deleted), beside the chart PDF writer alone writing the same page.
+#include "chartfile/ChartPdfWriterPages.h"
+#include "chartwork/MainForm.h"
+#include "chartwork/PageSender.h"
+#include "chartwork/PageView.h"
+#include "imaging/JpegCodec.h"
+#include "index/IndexFile.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QSize kScanSize(2480, 3508);
+
+// Stands in for the person at the screen: every box is answered with its first button, so
+// that the confirmation does not wait for a click.
+class AnsweringDialogs : public Dialogs {
+public:
+    int message(QWidget*, Kind, const QString&, int buttons) override {
+        for (int b : {Yes, Ok, No, Cancel, Abort})
+            if (buttons & b)
+                return b;
+        return Ok;
+    }
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
+                     int*) override {
+        return {};
+    }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool chooseColor(QWidget*, QColor&) override { return false; }
+    bool chooseFont(QWidget*, QFont&) override { return false; }
+    QString choosePrinter(QWidget*, const QString&) override { return {}; }
+    int exec(QDialog*) override { return 0; }
+    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
+    void openUrl(const QString&) override {}
+};
+
+// A scanned page: paper with ruled lines, strokes and sensor noise, so that the JPEG has the
+// size and decoding cost of a real scan.
+QByteArray makeScan() {
+    QRandomGenerator random(7);
+    QImage image(kScanSize, QImage::Format_RGB32);
+    image.fill(QColor(244, 241, 232));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(150, 170, 200), 3));
+    for (int y = 300; y < kScanSize.height() - 200; y += 90)
+        painter.drawLine(150, y, kScanSize.width() - 150, y);
+    painter.setPen(QPen(QColor(25, 30, 70), 5));
+    for (int y = 280; y < kScanSize.height() - 300; y += 90)
+        for (int x = 180, step = 0; x < 2200; x += step) {
+            step = 12 + int(random.bounded(30));
+            painter.drawLine(x, y + int(random.bounded(40)) - 20, x + step,
+                             y + int(random.bounded(40)) - 20);
+        }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(7)) - 3;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
+                           qBound(0, qBlue(p) + grain, 255));
+        }
+    }
+    return encodeJpeg(image, 90);
+}
+
+const QByteArray& scan() {
+    static const QByteArray bytes = makeScan();
+    return bytes;
+}
+
+void BM_WriterAlone(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.jpg"));
+    QFile file(page);
+    file.open(QIODevice::WriteOnly);
+    file.write(scan());
+    file.close();
+    const TRegistory defaults;
+    const ChartPdfSettings settings{defaults.PdfPageWidth, defaults.PdfPageHeight, defaults.Stretch,
+                                    defaults.Quality};
+    for (auto _ : state) {
+        TPdfWriteForm writer;
+        writeChartPdf(writer, dir.filePath(QStringLiteral("ID_12_3_0.pdf")), settings,
+                      {{page, QString(), QString()}},
+                      QStringLiteral("1234567 医院 0 2026/12/11 9:03:07 12 3"));
+    }
+}
+BENCHMARK(BM_WriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// state.range(0): 1 when a pen stroke marks the page before each press, so that the send
+// writes the page back (one encode) before it writes the export file.
+void BM_WindowFolderSend(benchmark::State& state) {
+    QTemporaryDir temp;
+    qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
+    const Workspace workspace{temp.filePath(QStringLiteral("program"))};
+    QDir().mkpath(workspace.scannerDir());
+    QDir().mkpath(workspace.databaseDir());
+    createIndexFile(workspace.indexFile());
+    const QString destination = temp.filePath(QStringLiteral("pharmacy"));
+    QDir().mkpath(destination);
+    AnsweringDialogs dialogs;
+    Dialogs::install(&dialogs);
+    {
+        TMainForm form(workspace);
+        if (!form.FormCreate()) {
+            state.SkipWithError("the main window could not be created");
+            Dialogs::install(nullptr);
+            return;
+        }
+        form.show();
+        QFile page(workspace.scannerDir() + QStringLiteral("/page.jpg"));
+        page.open(QIODevice::WriteOnly);
+        page.write(scan());
+        page.close();
+        form.AddPage(page.fileName(), QString(), QString());
+        // Picked in the list and shown on the tab "ページ".
+        form.CurrentPage = 0;
+        form.PagePicked = true;
+        form.PageControl->setCurrentWidget(form.Kanjakakunin);
+        form.PageView->SetZoomIndex(5);
+        form.PatientNo = 12;
+        form.VolumeNo = 3;
+        form.NumberConfirmed = true;
+        form.Reg.SetKaCode(QStringLiteral("0"));
+        form.Reg.WriteDate = false;
+        form.Reg.SendName[0] = QStringLiteral("薬局");
+        form.Reg.DirUse[0] = true;
+        form.Reg.Folder[0] = destination;
+        const QString sent = destination + QStringLiteral("/ID_12_3_0.pdf");
+        const bool marked = state.range(0) != 0;
+        for (auto _ : state) {
+            if (marked) {
+                state.PauseTiming();
+                form.PageView->ChooseTool(TTool::Pen);
+                form.PageView->Image1MouseDown(Qt::LeftButton, QPoint(300, 400));
+                form.PageView->Image1MouseMove(QPoint(900, 450));
+                form.PageView->Image1MouseUp(Qt::LeftButton, QPoint(900, 450));
+                state.ResumeTiming();
+            }
+            form.PrintButtons[0]->click();
+            state.PauseTiming();
+            if (!QFile::remove(sent))
+                state.SkipWithError("the page was not sent");
+            state.ResumeTiming();
+        }
+    }
+    Dialogs::install(nullptr);
+}
+BENCHMARK(BM_WindowFolderSend)
+    ->ArgName("marked")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    scan(); // made before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's file-opening mechanism (xdg-open) with a handler of the test's own: a
+// temporary XDG_DATA_HOME whose default program for application/pdf is a .desktop entry that
+// records every path it is given. While it lives, the environment points at it (a display is
+// named so that xdg-open uses the desktop entries; no desktop environment is named, so
+// xdg-open reads the entries itself).
+
+#include "support/TempDir.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+class DesktopHandler {
+public:
+    // With `installed` false the folder has no program for PDF files at all.
+    explicit DesktopHandler(bool installed = true);
+    ~DesktopHandler();
+    DesktopHandler(const DesktopHandler&) = delete;
+    DesktopHandler& operator=(const DesktopHandler&) = delete;
+
+    // The paths the handler received so far.
+    QStringList opened() const;
+    // Runs window events until `count` paths were received or `timeoutMs` passed.
+    QStringList waitForOpened(int count, int timeoutMs = 15000) const;
+
+private:
+    TempDir temp_;
+    QList<QPair<QByteArray, QByteArray>> saved_; // name, value ("" with a null: unset)
+    void set(const char* name, const QByteArray& value);
+};
