@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,7 +237,15 @@ void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const
         return;
     if (!writeWholeFile(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
-    AddPage(target, note, bookmark);
+    try {
+        AddPage(target, note, bookmark);
+    } catch (...) {
+        // An image that is no page must not stay behind in the Scanner folder: a later read of
+        // the same chart would pass its page over as present already, and "取込" would stop at
+        // it.
+        QFile::remove(target);
+        throw;
+    }
 }
 
 void TMainForm::SelectPageByName(const QString& file) {
