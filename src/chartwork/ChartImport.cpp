@@ -157,8 +157,8 @@ void TChartImport::ImportClick() {
     if (!readShowingErrors(file))
         return;
 
-    TMainForm::RecycleFile(file);
-    if (QFileInfo::exists(file)) {
+    // A file that did not really reach the trash counts as not moved, wherever it went.
+    if (!TMainForm::RecycleFile(file) || QFileInfo::exists(file)) {
         Dialogs::instance().message(&form_, Dialogs::Kind::Error,
                                     QStringLiteral("ImportFileの削除に失敗しました。"),
                                     Dialogs::Abort);
