@@ -53,6 +53,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectImport();
     connectPageView();
     connectIndexWindows();
     connectSlips();

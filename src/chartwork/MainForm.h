@@ -34,6 +34,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class Scanner;
+class TChartImport;
 class TDBMenteForm;
 class TDBRegChkForm;
 class TDBSearchForm;
@@ -269,6 +270,8 @@ public:
     void AddScannerFiles(const QStringList& patterns);
     // Disables the main controls during a long operation and later gives each its state back.
     void SetBusy(bool on);
+    // Whether a long operation is running.
+    bool IsBusy() const { return busyDepth_ > 0; }
 
 public slots:
     void ScannerReadClick();
@@ -370,6 +373,18 @@ private:
     void setStatusLineColor(const QColor& color);
     // Loads the pages of the selected volume's chart PDF; false when it failed.
     bool loadSelectedVolume();
+    // ----------------------------------------------------------------------------------------
+
+    // Import of chart PDFs ----------------------------------------------------------------
+public:
+    TChartImport* ChartImport = nullptr;
+
+public slots:
+    void ImportClick();
+    void ImportMenuClick();
+
+private:
+    void connectImport();
     // ----------------------------------------------------------------------------------------
 
     // Saving and erasing -------------------------------------------------------------------

@@ -92,6 +92,24 @@ QString QtDialogs::openFile(QWidget* parent, const QString& caption, const QStri
     return QFileDialog::getOpenFileName(parent, caption, dir, filters.join(QStringLiteral(";;")));
 }
 
+QString Dialogs::openFileFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                                  const QStringList& filters, int&) {
+    return openFile(parent, caption, dir, filters);
+}
+
+QString QtDialogs::openFileFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QStringList& filters, int& selectedFilter) {
+    QFileDialog dialog(parent, caption, dir, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (selectedFilter >= 0 && selectedFilter < filters.size())
+        dialog.selectNameFilter(filters.at(selectedFilter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    selectedFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtDialogs::saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                             const QStringList& filters, const QString& defaultSuffix,
                             int* selectedFilter) {

@@ -29,6 +29,11 @@ public:
                                   const QStringList& filters) = 0;
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                              const QStringList& filters) = 0;
+    // One existing file, offering `filters` with the one at `selectedFilter` shown first;
+    // `selectedFilter` receives the index of the filter the user chose. The default asks
+    // openFile and leaves the filter as it was.
+    virtual QString openFileFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QStringList& filters, int& selectedFilter);
     // `selectedFilter` receives the index of the filter the user chose.
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                              const QStringList& filters, const QString& defaultSuffix,
@@ -71,6 +76,8 @@ public:
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QStringList& filters) override;
+    QString openFileFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                             const QStringList& filters, int& selectedFilter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                      const QStringList& filters, const QString& defaultSuffix,
                      int* selectedFilter) override;

@@ -3,9 +3,13 @@
 #include <QDialog>
 #include <QTimer>
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    Dialogs::install(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::install(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
@@ -27,9 +31,11 @@ int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int butto
     return Ok;
 }
 
-QStringList ScriptedDialogs::openFiles(QWidget*, const QString& caption, const QString&,
-                                       const QStringList&) {
+QStringList ScriptedDialogs::openFiles(QWidget*, const QString& caption, const QString& dir,
+                                       const QStringList& filters) {
     fileDialogs << caption;
+    fileDialogFolders << dir;
+    fileFilters << filters;
     if (fileAnswers.empty())
         return {};
     QStringList answer = fileAnswers.front();
@@ -41,6 +47,19 @@ QString ScriptedDialogs::openFile(QWidget* parent, const QString& caption, const
                                   const QStringList& filters) {
     const QStringList answer = openFiles(parent, caption, dir, filters);
     return answer.isEmpty() ? QString() : answer.constFirst();
+}
+
+QString ScriptedDialogs::openFileFiltered(QWidget* parent, const QString& caption,
+                                          const QString& dir, const QStringList& filters,
+                                          int& selectedFilter) {
+    openFilterShown << selectedFilter;
+    const QString answer = openFile(parent, caption, dir, filters);
+    // Without a scripted filter the user keeps the one shown first.
+    if (!answer.isEmpty() && !openFilterAnswers.empty()) {
+        selectedFilter = openFilterAnswers.front();
+        openFilterAnswers.pop_front();
+    }
+    return answer;
 }
 
 QString ScriptedDialogs::saveFile(QWidget*, const QString&, const QString& fileName,
@@ -116,4 +135,6 @@ int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> fai
     return shellResult;
 }
 
-void ScriptedDialogs::openUrl(const QString& url) { urlsOpened << url; }
+void ScriptedDialogs::openUrl(const QString& url) {
+    urlsOpened << url;
+}

@@ -24,6 +24,7 @@ public:
     std::deque<int> answers;
     std::deque<QStringList> fileAnswers; // openFiles, openFile (first name), saveFile
     std::deque<int> saveFilterAnswers;   // the filter index a saveFile answer reports
+    std::deque<int> openFilterAnswers;   // the filter an openFileFiltered answer reports
     std::deque<QString> folderAnswers;
     std::deque<QColor> colorAnswers;
     // chooseFont and chooseFontWithColor answers: the font, and the colour for the latter.
@@ -45,7 +46,10 @@ public:
 
     // What happened.
     QList<Box> boxes;
-    QStringList fileDialogs; // captions (or the given file name) of the file dialogs opened
+    QStringList fileDialogs;        // captions (or the given file name) of the file dialogs opened
+    QStringList fileDialogFolders;  // the folder each openFile(s) or openFileFiltered began in
+    QList<QStringList> fileFilters; // the filters each of them offered
+    QList<int> openFilterShown;     // the filter each openFileFiltered showed first
     QStringList shellOpened;
     QStringList printDialogs; // the printer each print dialog was opened at
     QStringList urlsOpened;
@@ -59,6 +63,8 @@ public:
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QStringList& filters) override;
+    QString openFileFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                             const QStringList& filters, int& selectedFilter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& fileName,
                      const QStringList& filters, const QString& defaultSuffix,
                      int* selectedFilter) override;

@@ -1,0 +1,21 @@
+// Import of chart PDFs: "インポート" and "ファイルインポート" hand over to TChartImport.
+
+#include "chartwork/MainForm.h"
+
+#include "chartwork/ChartImport.h"
+
+#include <QPushButton>
+
+void TMainForm::connectImport() {
+    ChartImport = new TChartImport(*this);
+    connect(ImportBtn, &QPushButton::clicked, this, &TMainForm::ImportClick);
+    connect(FileImportMenu, &QAction::triggered, this, &TMainForm::ImportMenuClick);
+}
+
+void TMainForm::ImportClick() {
+    ChartImport->ImportClick();
+}
+
+void TMainForm::ImportMenuClick() {
+    ChartImport->ImportMenuClick();
+}
