@@ -45,6 +45,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectOrca();
 }
 
 TMainForm::~TMainForm() {

@@ -31,6 +31,7 @@ class QToolButton;
 class QWidget;
 class Scanner;
 class TErrorLogForm;
+class TOrcaLink;
 class TPatientTab;
 
 // What "保存" does with the chart being put together.
@@ -297,6 +298,20 @@ private:
     void setStatusLineColor(const QColor& color);
     // Loads the pages of the selected volume's chart PDF; false when it failed.
     bool loadSelectedVolume();
+    // ----------------------------------------------------------------------------------------
+
+    // ORCA link ----------------------------------------------------------------------------
+public:
+    // The login dialog with its database client and the patient import, for the whole run.
+    TOrcaLink* OrcaLink = nullptr;
+
+public slots:
+    void GetOrcaBtnClick();
+    // The patient tab is shown: the ORCA button is offered exactly when OrcaOnline is on.
+    void KanjaKihonShow();
+
+private:
+    void connectOrca();
     // ----------------------------------------------------------------------------------------
 
     // Saving and erasing -------------------------------------------------------------------

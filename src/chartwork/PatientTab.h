@@ -3,6 +3,7 @@
 // as KEY1 to KEY8, and the reference data shown from ORCA, which is never stored.
 
 #include "index/IndexRow.h"
+#include "orca/OrcaPatient.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,10 @@ public:
     // Puts KEY1 to KEY8 into the fields as they stand, except KEY3: with the blanks around it
     // removed, "男性" chooses 男, "女性" chooses 女, anything else clears the choice.
     void setKeys(const IndexKeys& keys);
+
+    // Fills both groups from an ORCA patient: the patient fields (the birth date as
+    // YYYY/MM/DD) and the reference group, each memo with its two columns as two lines.
+    void FillFromOrca(const TBL_PTINF_TYPE& patient);
 
     Sex sex() const;
     void setSex(Sex sex);
