@@ -59,8 +59,6 @@ TOrcaForm::TOrcaForm(QWidget* parent, const TRegistory& settings, PQLibrary& lib
     LoginBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton* button : {LoginBtn, CancelBtn})
-        button->setAccessibleName(button->text());
     connect(LoginBtn, &QPushButton::clicked, this, &TOrcaForm::LoginBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TOrcaForm::reject);
 
