@@ -228,3 +228,31 @@ TEST_F(OrcaImportTest, AMissingClientLibraryCountsAsNotConnected) {
               QStringLiteral("サーバ接続に失敗しました。\nダイアログを閉じます。"));
     EXPECT_FALSE(link.IsOrcaConnected());
 }
+
+TEST_F(OrcaImportTest, ALostConnectionIsReportedAndTheNextPressLogsInAgain) {
+    auto form = start();
+    confirm(*form, 1006);
+    loginOnce();
+    form->PatientTab->GetOrcaBtn->click();
+    ASSERT_TRUE(form->OrcaLink->IsOrcaConnected());
+
+    // The server ends the session, as a restarted ORCA server would.
+    ASSERT_EQ(pgServer().runSql(QStringLiteral("postgres"),
+                                QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                               "pg_stat_activity WHERE usename = 'orca';")),
+              QString());
+    confirm(*form, 1001);
+    typeSomething(*form);
+    const QStringList before = tabTexts(*form);
+    form->PatientTab->GetOrcaBtn->click();
+    EXPECT_EQ(tabTexts(*form), before);
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    EXPECT_FALSE(dialogs.last().text.isEmpty());
+    EXPECT_FALSE(form->OrcaLink->IsOrcaConnected());
+
+    loginOnce();
+    form->PatientTab->GetOrcaBtn->click();
+    EXPECT_EQ(dialogs.dialogsRun.size(), 2);
+    EXPECT_EQ(form->PatientTab->PName->text(), QStringLiteral("髙橋 花子"));
+}
