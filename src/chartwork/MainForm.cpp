@@ -4,8 +4,10 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/ErrorLogForm.h"
+#include "chartwork/PresetLists.h"
+#include "chartwork/ScannerLeftovers.h"
 #include "chartwork/ToolCursors.h"
-#include "core/TextLines.h"
+#include "core/FileNames.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -86,12 +88,13 @@ bool TMainForm::FormCreate() {
                           QStringLiteral("太い"), QStringLiteral("極太")});
     DotSizeBox->setCurrentIndex(2);
 
-    StrBox->addItems(readCp932Lines(Ws.commentFile()));
-    ShioriBox->addItems(readCp932Lines(Ws.shioriFile()));
+    loadPresetList(StrBox, Ws.commentFile());
+    loadPresetList(ShioriBox, Ws.shioriFile());
     StrBox->setCurrentIndex(-1);
     ShioriBox->setCurrentIndex(-1);
 
-    if (!Activity.open(Ws.activityLogFile(QDateTime::currentDateTime())))
+    startedAt_ = QDateTime::currentDateTime();
+    if (!Activity.open(Ws.activityLogFile(startedAt_)))
         return stop(QStringLiteral("Log ファイルを準備できませんでした。\nシステムを終了します。"));
 
     for (int i = 0; i < 70; ++i) {
@@ -126,13 +129,34 @@ void TMainForm::FormShow() {
         return;
     }
 
+    keepScannerLeftovers();
     ResetChart();
     IdEdit->clear();
     IdEdit->setFocus();
     SetStatus(1, QStringLiteral("スキャナーから読み込みしてください。"));
 }
 
+void TMainForm::keepScannerLeftovers() {
+    // Pages of a run that ended without saving: the reset below would delete them, and the
+    // folder must be empty so that none of them slips into the next patient's chart.
+    const QString keepFolder =
+        Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
+    const ScannerLeftovers moved = moveScannerLeftovers(Ws.scannerDir(), keepFolder);
+    if (moved.trashed > 0)
+        AddError(QStringLiteral("* Scanner pages moved to the trash : ") +
+                 QString::number(moved.trashed));
+    if (moved.kept > 0)
+        AddError(QStringLiteral("* Scanner pages moved to ") + keepFolder + QStringLiteral(" : ") +
+                 QString::number(moved.kept));
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A long operation (a save, a scan, a folder read, a volume being loaded) lets window
+    // events run; closing in its middle would disconnect the index and drop its work.
+    if (!closing_ && busyDepth_ > 0) {
+        event->ignore();
+        return;
+    }
     if (!closing_ && !FormCloseQuery()) {
         event->ignore();
         return;
@@ -157,13 +181,8 @@ void TMainForm::FormClose() {
     if (!shown_)
         return;
     Reg.Save();
-    QStringList phrases, bookmarks;
-    for (int i = 0; i < StrBox->count(); ++i)
-        phrases << StrBox->itemText(i);
-    for (int i = 0; i < ShioriBox->count(); ++i)
-        bookmarks << ShioriBox->itemText(i);
-    writeCp932Lines(Ws.commentFile(), phrases);
-    writeCp932Lines(Ws.shioriFile(), bookmarks);
+    savePresetList(StrBox, Ws.commentFile());
+    savePresetList(ShioriBox, Ws.shioriFile());
     DisconnectIndex();
 }
 
@@ -186,11 +205,23 @@ void TMainForm::AddError(const QString& message) {
 }
 
 void TMainForm::WriteActivity(const QString& text) {
-    Activity.writeTimed(text);
+    if (!Activity.writeTimed(text))
+        activityFailed_ = true;
 }
 
 void TMainForm::WriteActivityUntimed(const QString& text) {
-    Activity.writeUntimed(text);
+    if (!Activity.writeUntimed(text))
+        activityFailed_ = true;
+}
+
+void TMainForm::ReportActivityFailure() {
+    if (!activityFailed_)
+        return;
+    activityFailed_ = false;
+    Dialogs::instance().message(
+        this, Dialogs::Kind::Error,
+        QStringLiteral("ログファイルに書き込めませんでした。\n") + Activity.path(), Dialogs::Ok);
+    AddError(QStringLiteral("*** Log File Write Error : ") + Activity.path());
 }
 
 void TMainForm::ErrorClearMenuClick() {
@@ -226,6 +257,13 @@ void TMainForm::PopupMainMenu(const QPoint& screenPoint) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // F1 and F2 act on their release; their press must not reach the focused control, where
+    // F2 would start editing a page caption in the list.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F1 || key == Qt::Key_F2)
+            return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && key->key() == Qt::Key_F1) {

@@ -56,10 +56,15 @@ public:
 
     // Appends a timestamped line to the error log.
     void AddError(const QString& message);
-    // Appends a timed line to the activity log.
+    // Appends a timed line to the activity log. A line that cannot be written is remembered
+    // for ReportActivityFailure: nothing may stop an operation between writing a chart file
+    // and its index row.
     void WriteActivity(const QString& text);
-    // Appends a line as it stands to the activity log.
+    // Appends a line as it stands to the activity log (remembered the same way on failure).
     void WriteActivityUntimed(const QString& text);
+    // Once an operation that wrote activity lines has finished: when one of them could not be
+    // written, shows the failure (error box) and logs it ("*** " line), once.
+    void ReportActivityFailure();
 
     const Workspace& workspace() const { return Ws; }
     TErrorLogForm* errorLog() const { return ErrorLogForm; }
@@ -202,7 +207,8 @@ public:
     void ReplaceThumbnail(const QString& file, int index);
     void ResetThumbnails();
     // Rebuilds every item and thumbnail at the current ImSize; false when there are no pages.
-    // Throws PageError at an unreadable page, the items before it kept.
+    // A page whose image cannot be read gets a placeholder picture in its place; after the
+    // whole list is built, PageError "ファイル形式エラー" then says that some could not.
     bool RedisplayPageList();
     void ClearWorkingPages();
     void EmptyFolder(const QString& folder);
@@ -219,9 +225,10 @@ public slots:
     void ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                           const QPoint& pos);
     void ListView1Edited(int row, const QString& caption);
+    // A drag starts: the list's current item (the one pressed) becomes the drag source, once
+    // for the whole drag.
     void ListView1StartDrag();
-    // Accepts only a list view as the source; the first item under the pointer becomes the
-    // drag source.
+    // Accepts only a drag of the list's own pages, started and still running.
     bool ListView1DragOver(QObject* source, const QPoint& pos);
     void ListView1DragDrop(const QPoint& pos);
     void EditMenuClick();
@@ -264,6 +271,8 @@ public slots:
 private:
     void connectAcquisition();
     void TwainAcquired(const QImage& image);
+    // The save dialog for a scanned page and the page's file.
+    void saveScannedPage(const QImage& image);
     void TwainFailed(const QString& reason);
     QList<QObject*> busyControls() const;
     QList<bool> busyStates_;
@@ -333,8 +342,9 @@ public:
     // ChartPdfWriterError when no page could be written or the file could not be made; an
     // earlier file at `path` is then left as it was.
     void WriteVolumePdf(const QString& path);
-    // Moves one file to the desktop's trash; the caller checks whether it is gone.
-    static void RecycleFile(const QString& path);
+    // Moves one regular file to the desktop's trash; true only when it left its place and
+    // reached the trash (see platform/Trash.h).
+    static bool RecycleFile(const QString& path);
 
 public slots:
     void SaveButtonClick();
@@ -378,6 +388,12 @@ private:
     bool ConnectIndex();
     void DisconnectIndex();
 
+    // Moves the pages a run left in the Scanner folder to the trash (or below Log) and logs
+    // their number.
+    void keepScannerLeftovers();
+
+    QDateTime startedAt_;         // the start of the run, the stamp of its log files
+    bool activityFailed_ = false; // an activity line not written since the last report
     bool shown_ = false;
     bool closing_ = false;
     QLabel* statusPanels_[2] = {};

@@ -80,6 +80,7 @@ void TMainForm::connectAcquisition() {
     TwainScanner = new Scanner(this);
     connect(TwainScanner, &Scanner::acquired, this, &TMainForm::TwainAcquired);
     connect(TwainScanner, &Scanner::failed, this, &TMainForm::TwainFailed);
+    connect(TwainScanner, &Scanner::cancelled, this, [this] { SetBusy(false); });
     connect(ScannerRead, &QPushButton::clicked, this, &TMainForm::ScannerReadClick);
     connect(ImageFileReadMenu, &QAction::triggered, this, &TMainForm::ReadFilesClick);
     connect(TwainSelectMenu, &QAction::triggered, this, &TMainForm::TwainSourceMenuClick);
@@ -91,22 +92,13 @@ QString TMainForm::ImageFileFilter() const {
 }
 
 QList<QObject*> TMainForm::busyControls() const {
-    return {PageControl,
-            SaveButton,
-            ScannerRead,
-            PidBtn,
-            SubNoBtn,
-            SearchBtn,
-            PrintBtn,
-            EraseBtn,
-            IdEdit,
-            VolNoEdit,
-            menuActionOf(ImageFileReadMenu),
-            menuActionOf(PageDeleteMenu),
-            menuActionOf(PageRedrawMenu),
-            menuActionOf(ReadSetMenu),
-            VacuumMenu,
-            UtilMenu->menuAction()};
+    return {PageControl, SaveButton, ScannerRead, PidBtn, SubNoBtn, SearchBtn, PrintBtn, EraseBtn,
+            IdEdit, VolNoEdit, menuActionOf(ImageFileReadMenu), menuActionOf(PageDeleteMenu),
+            menuActionOf(PageRedrawMenu), menuActionOf(ReadSetMenu), VacuumMenu,
+            UtilMenu->menuAction(),
+            // Beyond the main controls: nothing may empty the Scanner folder, take pages in,
+            // import or close the window in the middle of a long operation.
+            ClearButton, ImportBtn, CloseButton};
 }
 
 void TMainForm::SetBusy(bool on) {
@@ -259,12 +251,24 @@ void TMainForm::TwainSourceMenuClick() {
 }
 
 void TMainForm::TwainReadMenuClick() {
+    // A scan is a long operation of its own: it never starts in the middle of another one,
+    // and the window stays busy until its page is saved, as under the scanner's own modal
+    // dialog. A save that ended meanwhile would otherwise delete the page with its reset.
+    if (busyDepth_ > 0 || TwainScanner->isBusy())
+        return;
     SetStatus(1, QString());
     NumberConfirmed = false;
-    TwainScanner->acquire();
+    SetBusy(true);
+    if (!TwainScanner->acquire())
+        SetBusy(false);
 }
 
 void TMainForm::TwainAcquired(const QImage& image) {
+    saveScannedPage(image);
+    SetBusy(false);
+}
+
+void TMainForm::saveScannedPage(const QImage& image) {
     int filter = -1;
     const QString chosen =
         Dialogs::instance().saveFile(this, QString(), Ws.scannerDir() + QLatin1Char('/'),
@@ -282,4 +286,5 @@ void TMainForm::TwainAcquired(const QImage& image) {
 void TMainForm::TwainFailed(const QString&) {
     SetStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
     AddError(QStringLiteral("*** Twain Read Error"));
+    SetBusy(false);
 }

@@ -5,30 +5,15 @@
 
 #include "core/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 
-void TMainForm::RecycleFile(const QString& path) {
-    // The freedesktop trash keeps the file restorable. Its folder lives in the user's data
-    // folder, which a fresh account may not have yet.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString trashed;
-    if (!QFile::moveToTrash(path, &trashed))
-        return; // the file stays, and the caller reports it as not deleted
-    // When no trash folder can be made, Qt 6.4 moves the file into "files" below the current
-    // folder instead; that is no trash, so the file goes back where it was and counts as not
-    // deleted. A chart is never put where nobody would look for it.
-    if (QFileInfo(trashed).absolutePath() ==
-        QDir::current().absoluteFilePath(QStringLiteral("files"))) {
-        QFile::rename(trashed, path);
-        QFile::remove(QDir::current().absoluteFilePath(QStringLiteral("info/") +
-                                                       QFileInfo(trashed).fileName() +
-                                                       QStringLiteral(".trashinfo")));
-    }
+bool TMainForm::RecycleFile(const QString& path) {
+    return moveFileToTrash(path);
 }
 
 void TMainForm::EraseBtnClick() {
@@ -57,7 +42,9 @@ void TMainForm::EraseBtnClick() {
         return;
     }
     const QString path = toNativePath(reduceSeparators(toSystemPath(systemPath)));
-    if (!QFileInfo::exists(path)) {
+    // Only a regular file is a chart volume. A row whose file name is empty or names a folder
+    // points at the patient folder or at the chart store itself, which must never be erased.
+    if (!QFileInfo(path).isFile()) {
         saveFailure(QStringLiteral("File unmatched エラー"), Dialogs::Abort,
                     QStringLiteral("*** File is not Exist Error : 消去") + path);
         return;
@@ -67,8 +54,9 @@ void TMainForm::EraseBtnClick() {
         saveFailure(QStringLiteral("書込禁止設定です。\nFileの削除に失敗しました。"),
                     Dialogs::Abort, QStringLiteral("*** File Erase Error : 消去"));
     } else {
-        RecycleFile(path);
-        if (QFileInfo::exists(path)) {
+        // A file that did not reach the trash keeps its row, even when it is no longer in
+        // its place: the row is the only way to find it again.
+        if (!RecycleFile(path)) {
             saveFailure(QStringLiteral("Fileの削除に失敗しました。"), Dialogs::Abort,
                         QStringLiteral("*** File Delete Error : 消去"));
         } else {
@@ -87,4 +75,5 @@ void TMainForm::EraseBtnClick() {
     FilingState = TFilingState::Idle;
     for (QPushButton* button : {SubNoBtn, SaveButton, PrintBtn, EraseBtn})
         button->setEnabled(false);
+    ReportActivityFailure();
 }

@@ -3,6 +3,8 @@
 
 #include "chartwork/MainForm.h"
 
+#include "chartwork/PageListView.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,7 +178,7 @@ QWidget* TMainForm::buildPageListTab() {
     auto* tab = new QWidget(this);
     tab->setObjectName(QStringLiteral("Pagekakunin"));
     auto* layout = new QVBoxLayout(tab);
-    ListView1 = new QListWidget(tab);
+    ListView1 = new TPageListView(tab);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("一覧"));
     ListView1->setViewMode(QListView::IconMode);

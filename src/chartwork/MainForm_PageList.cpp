@@ -3,6 +3,7 @@
 
 #include "chartwork/MainForm.h"
 
+#include "chartwork/PageListView.h"
 #include "chartwork/Thumbnail.h"
 #include "chartwork/WorkingPagesFiles.h"
 #include "core/Cp932.h"
@@ -48,10 +49,10 @@ protected:
             return false;
         }
         case QEvent::DragEnter: {
+            // The drag source was taken when the drag started; a drag that leaves the list
+            // and comes back still moves that page.
             auto* drag = static_cast<QDragEnterEvent*>(event);
-            form_->ListView1StartDrag();
-            form_->ListView1DragOver(drag->source(), drag->position().toPoint());
-            if (qobject_cast<QListWidget*>(drag->source()))
+            if (form_->ListView1DragOver(drag->source(), drag->position().toPoint()))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -103,6 +104,10 @@ void TMainForm::connectPageList() {
     ThumbNailList.reset(TThumbNailList::sideFor(Reg.ImSize));
     ListView1->setIconSize(QSize(ThumbNailList.side(), ThumbNailList.side()));
     new PageListEvents(this, ListView1);
+    if (auto* view = qobject_cast<TPageListView*>(ListView1)) {
+        connect(view, &TPageListView::dragStarted, this, &TMainForm::ListView1StartDrag);
+        connect(view, &TPageListView::dragEnded, this, [this] { dragSource_ = -1; });
+    }
 
     connect(ListView1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!fillingList_)
@@ -204,10 +209,15 @@ bool TMainForm::RedisplayPageList() {
     for (const APageList& page : WorkingPages)
         paths << PagePath(page.FileName);
     ThumbnailBatch batch(paths, ThumbNailList.side());
+    // Every page gets its item, so that item i stays page i: a page whose image cannot be
+    // read keeps its place with a placeholder, and the failure is reported once at the end.
+    bool unreadable = false;
     for (int row = 0; row < WorkingPages.count(); ++row) {
-        const QImage thumbnail = batch.take(row); // lets pending window events run
-        if (thumbnail.isNull())
-            throw PageError(formatError());
+        QImage thumbnail = batch.take(row); // lets pending window events run
+        if (thumbnail.isNull()) {
+            unreadable = true;
+            thumbnail = placeholderThumbnail(ThumbNailList.side());
+        }
         WorkingPages[row].ThumbIndex = ThumbNailList.append(thumbnail);
         fillingList_ = true;
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)),
@@ -217,6 +227,8 @@ bool TMainForm::RedisplayPageList() {
         fillingList_ = false;
         ListView1->viewport()->update();
     }
+    if (unreadable)
+        throw PageError(formatError());
     return true;
 }
 
@@ -236,7 +248,13 @@ void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const
         return;
     if (!writeWholeFile(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
-    AddPage(target, note, bookmark);
+    try {
+        AddPage(target, note, bookmark);
+    } catch (const PageError&) {
+        // A file in the Scanner folder that is no page would stop every later "取込" at it.
+        QFile::remove(target);
+        throw;
+    }
 }
 
 void TMainForm::SelectPageByName(const QString& file) {
@@ -288,17 +306,17 @@ void TMainForm::ListView1Edited(int row, const QString& caption) {
 }
 
 void TMainForm::ListView1StartDrag() {
-    dragSource_ = -1;
+    // The dragged item is the one pressed, which the press made current.
+    dragSource_ = ListView1->currentRow();
 }
 
-bool TMainForm::ListView1DragOver(QObject* source, const QPoint& pos) {
-    if (!qobject_cast<QListWidget*>(source))
-        return false;
-    if (dragSource_ < 0) {
-        if (QListWidgetItem* item = ListView1->itemAt(pos))
-            dragSource_ = ListView1->row(item);
-    }
-    return true;
+bool TMainForm::ListView1DragOver(QObject* source, const QPoint&) {
+    // Only a drag of the list's own pages is taken: one that started here and still runs.
+    // Qt names no source for a drag from another program, which can only come while none of
+    // ours runs.
+    if (source != ListView1 && source != nullptr)
+        dragSource_ = -1; // another widget's drag: nothing of ours is being dragged
+    return dragSource_ >= 0;
 }
 
 void TMainForm::ListView1DragDrop(const QPoint& pos) {
@@ -362,15 +380,21 @@ void TMainForm::displayMenuClick() {
 }
 
 void TMainForm::PageRedispMenuClick() {
+    // The rebuild lets window events run while the thumbnails are made; pages taken in or
+    // cleared meanwhile would put the list out of step with them.
+    if (busyDepth_ > 0)
+        return;
     SetStatus(1, QStringLiteral("少々お待ちください。"));
+    SetBusy(true);
+    QString failure;
+    bool rebuilt = false;
     try {
-        if (RedisplayPageList())
-            SetStatus(1, QString());
-        else
-            SetStatus(1, QStringLiteral("表示エラーです。"));
+        rebuilt = RedisplayPageList();
     } catch (const PageError& e) {
-        // The items built before the unreadable page stay.
-        SetStatus(1, QString());
-        Dialogs::instance().message(this, Dialogs::Kind::Error, e.message(), Dialogs::Ok);
+        failure = e.message();
     }
+    SetBusy(false);
+    SetStatus(1, rebuilt || !failure.isEmpty() ? QString() : QStringLiteral("表示エラーです。"));
+    if (!failure.isEmpty())
+        Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
 }

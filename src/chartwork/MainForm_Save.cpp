@@ -11,7 +11,6 @@
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -28,22 +27,6 @@ namespace {
 QString nativeVolumePath(const QString& path) {
     return toNativePath(reduceSeparators(toSystemPath(path)));
 }
-
-// Keeps the window from closing while a volume is written: the write lets window events run,
-// and closing would disconnect the index before the row is written.
-class CloseGuard : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -78,14 +61,9 @@ void TMainForm::WriteVolumePdf(const QString& path) {
     const ChartPdfSettings settings{Reg.PdfPageWidth, Reg.PdfPageHeight, Reg.Stretch, Reg.Quality};
 
     // The controls are locked while the pages are written: a click on "クリア" would empty
-    // the Scanner folder under the writer, a second "保存" would start a second write.
+    // the Scanner folder under the writer, a second "保存" would start a second write, and
+    // closing would disconnect the index before the row is written.
     SetBusy(true);
-    const bool clearEnabled = ClearButton->isEnabled();
-    const bool closeEnabled = CloseButton->isEnabled();
-    ClearButton->setEnabled(false);
-    CloseButton->setEnabled(false);
-    CloseGuard guard;
-    installEventFilter(&guard);
     writingVolume_ = true;
     SaveProgress->setRange(0, std::max<int>(1, int(pages.size())));
     SaveProgress->setValue(0);
@@ -94,9 +72,6 @@ void TMainForm::WriteVolumePdf(const QString& path) {
     auto restore = [&] {
         SaveProgress->hide();
         writingVolume_ = false;
-        removeEventFilter(&guard);
-        ClearButton->setEnabled(clearEnabled);
-        CloseButton->setEnabled(closeEnabled);
         SetBusy(false);
     };
     ChartWriteHooks hooks;
@@ -167,6 +142,7 @@ void TMainForm::SaveButtonClick() {
     PrintBtn->setEnabled(done);
     EraseBtn->setEnabled(done);
     LastPatientNo = 0;
+    ReportActivityFailure();
 }
 
 IndexRow TMainForm::SaveRow(const QDateTime& at) const {
@@ -233,7 +209,8 @@ bool TMainForm::SaveUpdateVolume() {
     const QString inhibitLog =
         QStringLiteral("*** ") + file + QStringLiteral(" System:File is not inhibit");
 
-    if (!info.exists()) {
+    // Only a regular file is the original volume; a row that leads to a folder has none.
+    if (!info.isFile()) {
         saveFailure(QStringLiteral("元のPDF Fileが見つかりません。"), Dialogs::Ok,
                     QStringLiteral("*** ") + file + QStringLiteral(" System:File is not existing"),
                     QStringLiteral("探索に失敗しました。"));

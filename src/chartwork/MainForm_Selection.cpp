@@ -215,6 +215,8 @@ void TMainForm::SubNoBtnClick() {
         FilingState = TFilingState::Overwrite;
         setStatusLineColor(statusLime);
         StatusMess1->setText(QStringLiteral("カルテに上書きします。"));
+        // A warning left by a volume selected before (a read-only file) is not this one's.
+        StatusMess2->clear();
         if (Reg.WriteInhibit) {
             StatusMess2->setText(QStringLiteral("上書き禁止です。"));
             SaveButton->setText(QStringLiteral("不可"));

@@ -36,6 +36,18 @@ QImage makeThumbnailImage(const QImage& page, int side) {
     return square;
 }
 
+QImage placeholderThumbnail(int side) {
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(QColor(224, 224, 224));
+    QPainter painter(&square);
+    painter.setPen(QPen(QColor(160, 160, 160), 2));
+    painter.drawRect(1, 1, side - 3, side - 3);
+    painter.drawLine(side / 4, side / 4, side * 3 / 4, side * 3 / 4);
+    painter.drawLine(side * 3 / 4, side / 4, side / 4, side * 3 / 4);
+    painter.end();
+    return square;
+}
+
 QImage loadThumbnail(const QString& path, int side) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

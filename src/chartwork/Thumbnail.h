@@ -14,6 +14,10 @@
 // at ((side - w) / 2, (side - h) / 2). A null page gives a null thumbnail.
 QImage makeThumbnailImage(const QImage& page, int side);
 
+// The picture that stands in the list for a page whose image cannot be read: a grey square
+// with a cross, so that the page keeps its place and can still be picked or moved.
+QImage placeholderThumbnail(int side);
+
 // The thumbnail of an image file; a null image when the file cannot be read.
 QImage loadThumbnail(const QString& path, int side);
 

@@ -4,9 +4,12 @@
 #include "core/WholeFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
-QStringList splitCp932Lines(const QByteArray& bytes) {
-    QStringList lines;
+namespace {
+
+QList<QByteArray> splitLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
     qsizetype start = 0;
     const qsizetype n = bytes.size();
     // CR and LF never occur as the trail byte of a double-byte character, so splitting the
@@ -15,13 +18,22 @@ QStringList splitCp932Lines(const QByteArray& bytes) {
         const char c = bytes.at(i);
         if (c != '\r' && c != '\n')
             continue;
-        lines << fromCp932(bytes.mid(start, i - start));
+        lines << bytes.mid(start, i - start);
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << fromCp932(bytes.mid(start));
+        lines << bytes.mid(start);
+    return lines;
+}
+
+} // namespace
+
+QStringList splitCp932Lines(const QByteArray& bytes) {
+    QStringList lines;
+    for (const QByteArray& line : splitLines(bytes))
+        lines << fromCp932(line);
     return lines;
 }
 
@@ -37,4 +49,37 @@ bool writeCp932Lines(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         bytes += toCp932(line) + "\r\n";
     return writeWholeFile(path, bytes);
+}
+
+QList<QByteArray> readRawLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return splitLines(file.readAll());
+}
+
+bool writeRawLines(const QString& path, const QList<QByteArray>& lines) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    return writeWholeFile(path, bytes);
+}
+
+QStringList presetLineTexts(const QList<QByteArray>& lines) {
+    QStringList cp932;
+    bool exact = true;
+    for (const QByteArray& line : lines) {
+        cp932 << fromCp932(line);
+        exact = exact && toCp932(cp932.constLast()) == line;
+    }
+    if (exact)
+        return cp932;
+    QStringList utf8;
+    for (const QByteArray& line : lines) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        utf8 << decoder(line);
+        if (decoder.hasError())
+            return cp932;
+    }
+    return utf8;
 }

@@ -15,3 +15,14 @@ bool writeCp932Lines(const QString& path, const QStringList& lines);
 
 // The lines of a code page 932 text, split as readCp932Lines does.
 QStringList splitCp932Lines(const QByteArray& bytes);
+
+// The lines of a file as bytes, split as readCp932Lines does; empty when the file is missing.
+QList<QByteArray> readRawLines(const QString& path);
+
+// Writes every line's bytes followed by CR LF, replacing the file whole.
+bool writeRawLines(const QString& path, const QList<QByteArray>& lines);
+
+// The texts of the lines of a preset list, one per line: code page 932, or UTF-8 for a list
+// that code page 932 cannot read back to the same bytes but that is valid UTF-8 throughout
+// (a list saved by a Linux editor).
+QStringList presetLineTexts(const QList<QByteArray>& lines);

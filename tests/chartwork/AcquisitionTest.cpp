@@ -148,7 +148,8 @@ TEST_F(Acquisition, BusyStateDisablesTheControlsAndGivesTheirStatesBack) {
     form->MenteMenu->setEnabled(false);
     const QList<QWidget*> widgets = {
         form->PageControl, form->SaveButton, form->ScannerRead, form->PidBtn, form->SubNoBtn,
-        form->SearchBtn,   form->PrintBtn,   form->EraseBtn,    form->IdEdit, form->VolNoEdit};
+        form->SearchBtn,   form->PrintBtn,   form->EraseBtn,    form->IdEdit, form->VolNoEdit,
+        form->ClearButton, form->ImportBtn,  form->CloseButton};
     QList<bool> before;
     for (QWidget* w : widgets)
         before << w->isEnabled();

@@ -9,12 +9,21 @@
 MainFormFixture::MainFormFixture() : workspace{temp.file(QStringLiteral("program"))} {
     oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", temp.file(QStringLiteral("config")).toLocal8Bit());
+    oldDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("data")).toLocal8Bit());
+    oldCurrent_ = QDir::currentPath();
+    QDir::setCurrent(temp.path());
     QDir().mkpath(workspace.scannerDir());
     QDir().mkpath(workspace.databaseDir());
     createIndexFile(workspace.indexFile());
 }
 
 MainFormFixture::~MainFormFixture() {
+    QDir::setCurrent(oldCurrent_);
+    if (oldDataHome_.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome_);
     if (oldConfigHome_.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
     else
@@ -26,6 +35,10 @@ std::unique_ptr<TMainForm> MainFormFixture::startForm() {
     EXPECT_TRUE(form->FormCreate()) << dialogs.texts().join(" | ").toStdString();
     form->show();
     return form;
+}
+
+QStringList MainFormFixture::trashedFiles() const {
+    return QDir(temp.file(QStringLiteral("data/Trash/files"))).entryList(QDir::Files);
 }
 
 QString MainFormFixture::settingsFile() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A ready workspace for main window tests: a program folder with the index file and a
-// Scanner folder, settings kept in the test's own folder, and scripted dialogs.
+// Scanner folder, settings and the desktop trash kept in the test's own folder (which is
+// also the current folder, where Qt puts a trash it cannot make), and scripted dialogs.
 
 #include "core/Workspace.h"
 #include "support/ScriptedDialogs.h"
@@ -19,6 +20,8 @@ protected:
 
     // Creates, runs the creation steps and shows the main window; fails the test on a stop.
     std::unique_ptr<TMainForm> startForm();
+    // The files of the desktop trash of this test.
+    QStringList trashedFiles() const;
     // The settings file of this test.
     QString settingsFile() const;
     // Writes a settings file holding the key and the given value lines.
@@ -30,4 +33,6 @@ protected:
 
 private:
     QByteArray oldConfigHome_;
+    QByteArray oldDataHome_;
+    QString oldCurrent_;
 };

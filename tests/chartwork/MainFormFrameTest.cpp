@@ -6,6 +6,7 @@
 #include "chartwork/MainForm.h"
 #include "chartwork/ToolCursors.h"
 #include "core/Cp932.h"
+#include "imaging/JpegCodec.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +126,20 @@ TEST_F(FrameTest, F2OpensTheMainMenuAtTheWindowCornerWhateverHasTheFocus) {
     QTest::mouseRelease(form->MenuPanel, Qt::LeftButton, {}, QPoint(20, 2));
     ASSERT_TRUE(form->PopMainMenu->isVisible());
     EXPECT_EQ(form->PopMainMenu->pos(), form->frameGeometry().topLeft() + QPoint(20 + 9, 32));
+    form->PopMainMenu->hide();
+}
+
+TEST_F(FrameTest, F2OnThePageListOpensTheMenuOnly) {
+    auto form = startForm();
+    writeFile(workspace.scannerDir() + "/a.jpg",
+              encodeJpeg(QImage(40, 60, QImage::Format_RGB32), 90));
+    form->AddPage(QStringLiteral("a.jpg"), QString(), QString());
+    form->ListView1->setCurrentRow(0);
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_F2);
+    EXPECT_TRUE(form->PopMainMenu->isVisible());
+    EXPECT_EQ(form->ListView1->viewport()->findChild<QLineEdit*>(), nullptr)
+        << "no caption is edited";
     form->PopMainMenu->hide();
 }
 

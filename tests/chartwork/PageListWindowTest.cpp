@@ -63,7 +63,9 @@ protected:
 
     static void drag(TMainForm& form, int source, int target) {
         // The list view's own drag loop cannot run offscreen; the handlers get what it would
-        // hand them: the drag entering over the source item, then the drop point.
+        // hand them: the start with the pressed item current, the drag entering over the
+        // source item, then the drop point.
+        form.ListView1->setCurrentRow(source);
         form.ListView1StartDrag();
         ASSERT_TRUE(form.ListView1DragOver(form.ListView1, centreOf(form, source)));
         const QPoint drop = target >= 0
@@ -85,6 +87,28 @@ TEST_F(PageListWindow, DraggingMovesThePageJustBeforeTheTarget) {
         EXPECT_EQ(shownOrder(*form), QString::fromLatin1(c.after)) << c.source << "->" << c.target;
         EXPECT_EQ(form->CurrentPage, 1) << "the current index keeps its number";
     }
+}
+
+TEST_F(PageListWindow, ADragThatLeavesAndComesBackMovesThePageItStartedWith) {
+    auto form = formWithPages(4);
+    QWidget* viewport = form->ListView1->viewport();
+    std::unique_ptr<QMimeData> data(
+        form->ListView1->model()->mimeData({form->ListView1->model()->index(0, 0)}));
+    auto enter = [&](int row) {
+        QDragEnterEvent event(centreOf(*form, row), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    // The drag starts on A, leaves the list, and comes back in over D.
+    form->ListView1->setCurrentRow(0);
+    form->ListView1StartDrag();
+    enter(0);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(viewport, &leave);
+    enter(3);
+    QDropEvent drop(centreOf(*form, 2), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(shownOrder(*form), QStringLiteral("BACD"));
 }
 
 TEST_F(PageListWindow, DragFromAnotherWidgetIsRefused) {
@@ -189,11 +213,20 @@ TEST_F(PageListWindow, RedrawMenuRebuildsOrSaysThereIsNothing) {
     EXPECT_TRUE(form->StatusText(1).isEmpty());
     EXPECT_EQ(shownOrder(*form), QStringLiteral("AB"));
 
-    // A page whose file went bad ends the rebuild there with the format error.
+    // A page whose file went bad keeps its place with a placeholder; the rebuild goes on, and
+    // the format error is shown once.
+    form = formWithPages(4);
     writeFile(workspace.scannerDir() + "/B.jpg", "broken");
+    writeFile(workspace.scannerDir() + "/C.jpg", "broken");
+    dialogs.boxes.clear();
     form->PageRedrawMenu->trigger();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("ファイル形式エラー"));
-    EXPECT_EQ(form->ListView1->count(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ファイル形式エラー")});
+    ASSERT_EQ(form->ListView1->count(), 4);
+    EXPECT_TRUE(near(itemColour(form->ListView1, 3), pageColours[3]));
+    EXPECT_EQ(form->ListView1->item(3)->text(), QStringLiteral("D"));
+    click(*form, 3);
+    EXPECT_EQ(form->CurrentPage, 3);
+    EXPECT_EQ(form->WorkingPages.at(form->CurrentPage).Bookmark, QStringLiteral("D"));
 
     form->PageControl->setCurrentIndex(1);
     form->displayMenuClick();
@@ -222,6 +255,8 @@ TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     EXPECT_THROW(form->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString()),
                  PageError);
     EXPECT_EQ(form->WorkingPages.count(), 1);
+    EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/IMG2.jpg"))
+        << "a page that could not be added leaves no file for the next 取込 to stop at";
 
     form->SelectPageByName(workspace.scannerDir() + "/IMG1.jpg");
     EXPECT_EQ(form->CurrentPage, 0);

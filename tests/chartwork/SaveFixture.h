@@ -1,7 +1,6 @@
 #pragma once
 // Main window tests of saving and erasing: the selection tests' workspace with a chart base
-// folder, fixed clocks, the activity log read back, the raw index row, and the desktop trash
-// kept inside the test's own folder.
+// folder, fixed clocks, the activity log read back and the raw index row.
 
 #include "SelectionFixture.h"
 #include "chartwork/ErrorLogForm.h"
@@ -16,22 +15,6 @@
 
 class SaveFixture : public SelectionFixture {
 protected:
-    SaveFixture() {
-        // A trash that cannot be made sends Qt's trash to the current folder; keep that in
-        // the test's own folder too.
-        oldCurrent_ = QDir::currentPath();
-        QDir::setCurrent(temp.path());
-        oldDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("data")).toLocal8Bit());
-    }
-    ~SaveFixture() override {
-        QDir::setCurrent(oldCurrent_);
-        if (oldDataHome_.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", oldDataHome_);
-    }
-
     // The selection tests' window, with every clock of the save set to `at`.
     std::unique_ptr<TMainForm> startSaveForm(const QDateTime& at = savedAt()) {
         auto form = startSelectionForm();
@@ -111,13 +94,4 @@ protected:
         EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString()
                                       << qpdf.readAllStandardError().toStdString();
     }
-
-    // The files of the desktop trash of this test.
-    QStringList trashedFiles() const {
-        return QDir(temp.file(QStringLiteral("data/Trash/files"))).entryList(QDir::Files);
-    }
-
-private:
-    QByteArray oldDataHome_;
-    QString oldCurrent_;
 };

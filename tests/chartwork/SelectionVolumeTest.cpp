@@ -186,6 +186,18 @@ TEST_F(SelectionVolumes, AReadOnlyFileLoadsNothing) {
     EXPECT_EQ(form->PatientTab->PName->text(), QStringLiteral("山田 花子"));
 }
 
+TEST_F(SelectionVolumes, AWritableVolumeChosenAfterAReadOnlyOneDropsItsWarning) {
+    ASSERT_TRUE(QFile::setPermissions(volume2, QFileDevice::ReadOwner));
+    auto form = startWithPatient42();
+    selectVolume(*form, QStringLiteral("2"));
+    ASSERT_EQ(form->StatusMess2->text(), QStringLiteral("書き込み禁止です。"));
+    selectVolume(*form, QStringLiteral("1"));
+    EXPECT_TRUE(form->StatusMess2->text().isEmpty());
+    EXPECT_EQ(background(form->StatusMess2), QColor(0, 255, 0));
+    EXPECT_EQ(form->SaveButton->text(), QStringLiteral("上書"));
+    EXPECT_TRUE(form->SaveButton->isEnabled());
+}
+
 TEST_F(SelectionVolumes, AMissingFileIsReportedAndLoadsNothing) {
     QFile::remove(volume2);
     auto form = startWithPatient42();
@@ -295,9 +307,11 @@ TEST_F(SelectionVolumes, AVolumeThatFailsHalfwayIsNotOpenForOverwriting) {
     // Saving now would replace the stored volume by a part of it.
     EXPECT_EQ(form->FilingState, TFilingState::Idle);
     EXPECT_FALSE(form->SaveButton->isEnabled());
-    // The pages read before the damaged one stay.
+    // The pages read before the damaged one stay; the damaged one leaves no file behind,
+    // where every later "取込" would stop at it.
     EXPECT_EQ(form->WorkingPages.count(), 3);
     EXPECT_EQ(form->ListView1->count(), 3);
+    EXPECT_EQ(scannerFiles().size(), 3);
     EXPECT_TRUE(form->PidBtn->isEnabled());
 }
 
