@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -255,4 +257,39 @@ TEST_F(OrcaImportTest, ALostConnectionIsReportedAndTheNextPressLogsInAgain) {
     form->PatientTab->GetOrcaBtn->click();
     EXPECT_EQ(dialogs.dialogsRun.size(), 2);
     EXPECT_EQ(form->PatientTab->PName->text(), QStringLiteral("髙橋 花子"));
+}
+
+TEST_F(OrcaImportTest, WhileASilentServerIsTriedTheWindowRunsBusyAndDoesNotClose) {
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    auto form = start();
+    confirm(*form, 1001);
+    bool loginEnabled = true, orcaEnabled = true, visibleAfterClose = false;
+    dialogs.dialogHandlers.push_back([&](QDialog* dialog) {
+        auto* login = static_cast<TOrcaForm*>(dialog);
+        login->UserName->setText(PgTestServer::orcaUser());
+        login->HostName->setText(QStringLiteral("127.0.0.1"));
+        login->OrcaSql->Port = QString::number(silent.serverPort());
+        login->OrcaSql->ConnectTimeout = 1;
+        QTimer::singleShot(200, [&, login] {
+            loginEnabled = login->LoginBtn->isEnabled();
+            orcaEnabled = form->PatientTab->GetOrcaBtn->isEnabled();
+            form->close();
+            visibleAfterClose = form->isVisible();
+        });
+        login->LoginBtn->click();
+        login->OrcaSql->ConnectTimeout = 10;
+        return login->result();
+    });
+    dialogs.answers = {Dialogs::Yes, Dialogs::No}; // the login warning, then "続けますか?"
+    form->PatientTab->GetOrcaBtn->click();
+
+    EXPECT_FALSE(loginEnabled);
+    EXPECT_FALSE(orcaEnabled);
+    EXPECT_TRUE(visibleAfterClose);
+    ASSERT_GE(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("サーバ接続に失敗しました。\nダイアログを閉じます。"));
+    EXPECT_TRUE(form->PatientTab->GetOrcaBtn->isEnabled());
+    EXPECT_EQ(errorLines(*form), QStringList{QStringLiteral("** timeout expired")});
 }
