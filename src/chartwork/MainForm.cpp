@@ -47,6 +47,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectPageList();
     connectAcquisition();
     connectSaving();
+    connectIndexWindows();
     connectOrca();
 }
 
