@@ -112,6 +112,7 @@ QString benchDir(const QString& name) {
 void makeTree(const QString& root, const QString& indexPath) {
     QDir(root).removeRecursively();
     QFile::remove(indexPath);
+    QDir().mkpath(QFileInfo(indexPath).absolutePath());
     createIndexFile(indexPath);
     SqliteDatabase db(indexPath, SqliteDatabase::Mode::ReadWrite);
     SqliteStatement insert(db, "INSERT INTO PDF_PATH ( TOVANENO, TOVANESUBNO, FILEPATH, FILENAME ) "
@@ -190,6 +191,7 @@ void BM_ExistenceCheck100000Rows(benchmark::State& state) {
     const QString indexPath = benchDir(QStringLiteral("tovane-exist-bench/index.sqb"));
     if (!QFileInfo::exists(indexPath)) {
         QDir(root).removeRecursively();
+        QDir().mkpath(QFileInfo(indexPath).absolutePath());
         createIndexFile(indexPath);
         SqliteDatabase db(indexPath, SqliteDatabase::Mode::ReadWrite);
         SqliteStatement insert(db, "INSERT INTO PDF_PATH ( TOVANENO, TOVANESUBNO, FILEPATH, "
