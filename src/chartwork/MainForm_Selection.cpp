@@ -5,6 +5,8 @@
 #include "chartwork/MainForm.h"
 
 #include "chartfile/ChartFileReader.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
 #include "core/PathString.h"
 #include "platform/Dialogs.h"
@@ -69,6 +71,7 @@ void TMainForm::connectSelection() {
 void TMainForm::ResetSelection() {
     SetStatus(0, QString());
     SetStatus(1, QString());
+    PageView->EndDrawing();
     FilingState = TFilingState::Idle;
     SubNoBtn->setEnabled(false);
     VolNoEdit->clear();
@@ -98,7 +101,7 @@ void TMainForm::ResetChart() {
     ResetThumbnails();
     NumberConfirmed = false;
     ResetSelection();
-    Image1->hide();
+    PageTab->ClearPage();
 }
 
 void TMainForm::ClearButtonClick() {

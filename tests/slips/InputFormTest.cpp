@@ -170,23 +170,6 @@ TEST_F(Designer, SizesOfFieldsAndOfThePreview) {
     EXPECT_EQ(saved().Items[1].RanHeiht, -5);
 }
 
-#if 0 // FONTTEST
-TEST_F(Designer, FontAndColourOfAPrintLabel) {
-    open();
-    dialogs.fontAnswers.push_back({QFont(QStringLiteral("IPAGothic"), 12), QColor(255, 0, 0)});
-    item(7).FontBtn->click();
-    EXPECT_EQ(item(7).Label->font().pixelSize(), 16);
-    EXPECT_EQ(item(7).Label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    const TSlipTemplate slip = saved();
-    EXPECT_EQ(slip.Items[6].Color, 255);
-    EXPECT_EQ(slip.Items[6].Size, 12);
-    EXPECT_EQ(slip.Items[6].Height, -16);
-    EXPECT_EQ(slip.Items[6].Name, QStringLiteral("IPAGothic"));
-    EXPECT_EQ(slip.Items[6].Charset, 128);
-}
-
-#endif
-
 TEST_F(Designer, ASecondOpenStartsFromAnEmptyTable) {
     open();
     item(9).Permit->click();
