@@ -59,6 +59,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectSlips();
     connectSettings();
     connectSending();
+    connectOrca();
 }
 
 TMainForm::~TMainForm() {

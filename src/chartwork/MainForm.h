@@ -40,6 +40,7 @@ class TDBRegChkForm;
 class TDBSearchForm;
 class TErrorLogForm;
 class TInputForm;
+class TOrcaLink;
 class TPageCanvas;
 class TPageHost;
 class TPageSender;
@@ -385,6 +386,19 @@ public slots:
 
 private:
     void connectImport();
+
+    // ORCA link ----------------------------------------------------------------------------
+public:
+    // The login dialog with its database client and the patient import, for the whole run.
+    TOrcaLink* OrcaLink = nullptr;
+
+public slots:
+    void GetOrcaBtnClick();
+    // The patient tab is shown: the ORCA button is offered exactly when OrcaOnline is on.
+    void KanjaKihonShow();
+
+private:
+    void connectOrca();
     // ----------------------------------------------------------------------------------------
 
     // Saving and erasing -------------------------------------------------------------------

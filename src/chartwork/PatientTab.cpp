@@ -240,3 +240,35 @@ void TPatientTab::setKeys(const IndexKeys& values) {
     Ptel->setText(values[6]);
     Pkeitai->setText(values[7]);
 }
+
+void TPatientTab::FillFromOrca(const TBL_PTINF_TYPE& patient) {
+    PName->setText(patient.NAME);
+    PKana->setText(patient.KANANAME);
+    // SEX 1 is the first choice, 2 and above the second; 0 and below choose nothing.
+    setSex(patient.SEX <= 0 ? None : patient.SEX == 1 ? Male : Female);
+    // YYYYMMDD becomes YYYY/MM/DD; a patient without a birth date keeps the field empty
+    // rather than getting two lone slashes.
+    const QString& birthday = patient.BIRTHDAY;
+    PBirth->setText(birthday.isEmpty()
+                        ? QString()
+                        : birthday.mid(0, 4) + QLatin1Char('/') + birthday.mid(4, 2) +
+                              QLatin1Char('/') + birthday.mid(6, 2));
+    Pubin->setText(patient.HOME_POST);
+    Padress->setText(patient.HOME_ADRS);
+    Ptel->setText(patient.HOME_TEL1);
+    Pkeitai->setText(patient.KEITAI_TEL);
+
+    auto twoLines = [](const QString& first, const QString& second) {
+        return first + QLatin1Char('\n') + second;
+    };
+    Pbikou->setPlainText(twoLines(patient.COMMENT_1, patient.COMMENT_2));
+    Ptaboo->setPlainText(twoLines(patient.TABOO_1, patient.TABOO_2));
+    Parerugi->setPlainText(twoLines(patient.ALLERGY_1, patient.ALLERGY_2));
+    Pkansensho->setPlainText(twoLines(patient.KANSENSYO_1, patient.KANSENSYO_2));
+    RName->setText(patient.RENRAKU_NAME);
+    Raddress->setText(patient.RENRAKU_ADRS);
+    Rtel->setText(patient.RENRAKU_TEL1);
+    Kname->setText(patient.OFFICE_NAME);
+    Kaddress->setText(patient.OFFICE_ADRS);
+    Ktel->setText(patient.OFFICE_TEL);
+}

@@ -3,6 +3,7 @@
 // as KEY1 to KEY8, and the reference data shown from ORCA, which is never stored.
 
 #include "index/IndexRow.h"
+#include "orca/OrcaPatient.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,9 @@ public:
 
     // Shows the button "ＯＲＣＡ情報の取込み" exactly when the ORCA link is offered.
     void ShowOrcaButton(bool offered);
+    // Fills both groups from an ORCA patient: the patient fields (the birth date as
+    // YYYY/MM/DD) and the reference group, each memo with its two columns as two lines.
+    void FillFromOrca(const TBL_PTINF_TYPE& patient);
 
     Sex sex() const;
     void setSex(Sex sex);

@@ -1,0 +1,130 @@
+// "ＯＲＣＡ情報の取込み" for a connected patient on a local server: the press of the button on
+// the main window until the patient tab's fields are filled (the query of TBL_PTINF, reading
+// the row through Shift-JIS, filling both groups). The query alone through the client is
+// measured beside it, so the window's share shows.
+//
+// Starts a PostgreSQL server of its own (as the tests do) and runs offscreen in a temporary
+// workspace; no settings of the user are read or written.
+#include "PgTestServer.h"
+#include "chartwork/MainForm.h"
+#include "chartwork/PatientTab.h"
+#include "index/IndexFile.h"
+#include "orca/OrcaForm.h"
+#include "orca/OrcaLink.h"
+#include "orca/PQCompo.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kPatient = 1001;
+
+// No box may open during a run; one that would is counted and answered at once.
+class SilentDialogs : public Dialogs {
+public:
+    int boxes = 0;
+    int message(QWidget*, Kind, const QString& text, int buttons) override {
+        ++boxes;
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return buttons & Yes ? Yes : Ok;
+    }
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
+                     int*) override {
+        return {};
+    }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool chooseColor(QWidget*, QColor&) override { return false; }
+    bool chooseFont(QWidget*, QFont&) override { return false; }
+    int exec(QDialog*) override { return 0; }
+    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
+    void openUrl(const QString&) override {}
+};
+
+PgTestServer* server = nullptr;
+
+void connectToServer(TPQCompo& sql) {
+    sql.Host = server->socketDir();
+    sql.Port = QString::number(server->tcpPort());
+    sql.DataBaseName = QStringLiteral("orca_utf8");
+    sql.UserName = PgTestServer::orcaUser();
+    sql.UserPass = PgTestServer::orcaPassword();
+    sql.Connect();
+}
+
+void BM_ImportButton(benchmark::State& state) {
+    QTemporaryDir temp;
+    qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
+    const Workspace workspace{temp.filePath(QStringLiteral("program"))};
+    QDir().mkpath(workspace.scannerDir());
+    QDir().mkpath(workspace.databaseDir());
+    createIndexFile(workspace.indexFile());
+    SilentDialogs dialogs;
+    Dialogs::install(&dialogs);
+    {
+        TMainForm form(workspace);
+        form.FormCreate();
+        form.show();
+        form.Reg.OrcaOnline = true;
+        form.IdEdit->setText(QString::number(kPatient));
+        form.PidBtn->click();
+        connectToServer(*form.OrcaLink->OrcaForm->OrcaSql);
+
+        for (auto _ : state) {
+            form.PatientTab->PName->clear();
+            form.PatientTab->GetOrcaBtn->click();
+            benchmark::DoNotOptimize(form.PatientTab->PName->text());
+        }
+        if (form.PatientTab->PName->text() != QStringLiteral("髙橋 花子") || dialogs.boxes > 0)
+            state.SkipWithError("the import did not fill the patient tab");
+    }
+    Dialogs::install(nullptr);
+}
+BENCHMARK(BM_ImportButton)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_QueryOnly(benchmark::State& state) {
+    TPQCompo sql;
+    connectToServer(sql);
+    TBL_PTINF_TYPE record;
+    for (auto _ : state) {
+        if (!ReadOrcaPatient(sql, kPatient, record, nullptr, {}))
+            state.SkipWithError("patient not found");
+        benchmark::DoNotOptimize(record.NAME);
+    }
+}
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PgTestServer pg;
+    const QString failure = pg.start();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "PostgreSQL server: %s\n", qPrintable(failure));
+        pg.stop();
+        return 1;
+    }
+    server = &pg;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pg.stop();
+    return 0;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// TPQCompo: a small PostgreSQL client over libpq. It connects with a connection string built
+// from its properties, switches the connection to Shift-JIS, runs statements, hands rows out
+// as TPQResultset objects and, when asked, polls for server notifications.
+//
+// Everything runs on the window thread. Connecting does not block it: the name lookup runs in
+// the background and libpq's non-blocking start and poll are driven from a local event loop,
+// so the window keeps painting while a server is slow or dead (the caller keeps its own
+// buttons from starting anything else meanwhile).
+
+#include "orca/PQLibrary.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDeadlineTimer;
+class TPQResultset;
+class TPQTimerLoop;
+
+class TPQCompo : public QObject {
+    Q_OBJECT
+
+public:
+    // `library` must outlive the component.
+    explicit TPQCompo(QObject* parent = nullptr, PQLibrary& library = PQLibrary::standard());
+    ~TPQCompo() override;
+
+    // Connection values; empty ones are left out of the connection string.
+    QString Host = QStringLiteral("localhost");
+    QString HostAddr;
+    QString Port = QStringLiteral("5432");
+    QString DataBaseName;
+    QString UserName;
+    QString UserPass;
+    // Seconds a connection attempt may take (name lookup included) before it is given up.
+    int ConnectTimeout = 10;
+
+    // Polling period for notifications in milliseconds. A new value is taken only when it
+    // differs and lies strictly between 1 and 60000; a running poller uses it from its next
+    // period on.
+    int NotificationInterval() const { return interval_; }
+    void SetNotificationInterval(int milliseconds);
+    // Whether the notification poller runs while connected; switching it while connected
+    // starts or stops the poller.
+    bool UseNotification() const { return useNotification_; }
+    void SetUseNotification(bool on);
+
+    // The connection string: host, hostaddr, port, dbname, user and password when not empty,
+    // each value quoted as libpq requires, then connect_timeout; every pair followed by a
+    // blank.
+    QString ConnectionString() const;
+
+    // Throws EPQInvalidOperation "already connected to database." when connected, and
+    // EPQConnectError with the library's or server's message when the connection fails.
+    void Connect();
+    // Closes the connection and every result set handed out; nothing when not connected.
+    void Disconnect();
+    bool Connected() const;
+
+    // Runs one statement; its result becomes the current result. Throws EPQInvalidOperation
+    // "not connected." when not connected and EPQError with the result's error message for
+    // every status but command ok, tuples ok, copy in and copy out.
+    void ExecSQL(const QString& sql);
+    // The current result's status; PGRES_FATAL_ERROR when there is none.
+    ExecStatusType ResultStatus() const;
+    // The current result's rows, taken over by a new result set; nothing when the current
+    // result holds no rows. The component then has no current result.
+    std::unique_ptr<TPQResultset> GetResultset();
+    QString ErrorMessage() const;
+    QString ResultErrorMessage() const;
+    QString CmdStatus() const;
+    QString LastSQL() const { return lastSql_; }
+    // Result sets handed out and not yet freed.
+    int OpenResultsets() const { return int(resultsets_.size()); }
+
+    // Reads what the server sent and reports each pending notification.
+    void PollNotifications();
+
+    // Text of the connection's client encoding, and back.
+    QString decode(const char* bytes) const;
+    QByteArray encode(const QString& text) const;
+    PQLibrary& library() const { return library_; }
+
+signals:
+    void OnOpen(TPQCompo* sender);
+    void OnClose(TPQCompo* sender);
+    void OnPQNotify(TPQCompo* sender, int serverPid, const QString& channel);
+    void OnNoticeMessage(TPQCompo* sender, const QString& message);
+
+private:
+    friend class TPQResultset;
+    enum class Codec { Utf8, Cp932, Latin1 };
+
+    // Drives the started connection to its end; throws EPQConnectError when it fails.
+    void waitForConnection(const QByteArray& conninfo, const QDeadlineTimer& deadline);
+    // The host pairs that replace the typed host name by its addresses, looked up in the
+    // background; empty when libpq needs no look-up.
+    QByteArray lookUpHost(const QDeadlineTimer& deadline);
+    void clearResult();
+    void releaseConnection();
+    void startPoller();
+    void stopPoller();
+    void readClientEncoding();
+    void forget(TPQResultset* resultset);
+    static void noticeProcessor(void* self, const char* message);
+
+    PQLibrary& library_;
+    PGconn* conn_ = nullptr;
+    PGresult* result_ = nullptr;
+    QString lastSql_;
+    std::vector<TPQResultset*> resultsets_;
+    std::unique_ptr<TPQTimerLoop> poller_;
+    int interval_ = 1000;
+    bool useNotification_ = false;
+    bool copyIn_ = false;
+    bool copyOut_ = false;
+    bool connecting_ = false;
+    Codec codec_ = Codec::Utf8;
+};
