@@ -92,27 +92,13 @@ QString TMainForm::ImageFileFilter() const {
 }
 
 QList<QObject*> TMainForm::busyControls() const {
-    return {PageControl,
-            SaveButton,
-            ScannerRead,
-            PidBtn,
-            SubNoBtn,
-            SearchBtn,
-            PrintBtn,
-            EraseBtn,
-            IdEdit,
-            VolNoEdit,
-            menuActionOf(ImageFileReadMenu),
-            menuActionOf(PageDeleteMenu),
-            menuActionOf(PageRedrawMenu),
-            menuActionOf(ReadSetMenu),
-            VacuumMenu,
+    return {PageControl, SaveButton, ScannerRead, PidBtn, SubNoBtn, SearchBtn, PrintBtn, EraseBtn,
+            IdEdit, VolNoEdit, menuActionOf(ImageFileReadMenu), menuActionOf(PageDeleteMenu),
+            menuActionOf(PageRedrawMenu), menuActionOf(ReadSetMenu), VacuumMenu,
             UtilMenu->menuAction(),
             // Beyond the main controls: nothing may empty the Scanner folder, take pages in,
             // import or close the window in the middle of a long operation.
-            ClearButton,
-            ImportBtn,
-            CloseButton};
+            ClearButton, ImportBtn, CloseButton};
 }
 
 void TMainForm::SetBusy(bool on) {
@@ -150,7 +136,8 @@ void TMainForm::SetBusy(bool on) {
 }
 
 void TMainForm::ScannerReadClick() {
-    NumberConfirmed = false;
+    // The patient number must be confirmed again after new pages, and the same number may be.
+    cancelConfirmation();
     SetBusy(true);
     try {
         ReadScannerFolder();
@@ -170,6 +157,8 @@ void TMainForm::ScannerReadClick() {
     if (!readRefusals().contains(StatusText(1)))
         SetStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
                                             : QStringLiteral("患者番号を入力してください。"));
+    IdEdit->setFocus();
+    IdEdit->selectAll();
 }
 
 void TMainForm::ReadScannerFolder() {
@@ -272,6 +261,7 @@ void TMainForm::TwainReadMenuClick() {
         return;
     SetStatus(1, QString());
     NumberConfirmed = false;
+    UpdateTitle();
     SetBusy(true);
     if (!TwainScanner->acquire())
         SetBusy(false);

@@ -22,7 +22,7 @@ void TMainForm::EraseBtnClick() {
                              QString::number(PatientNo) + QStringLiteral(" 連番 ") +
                              QString::number(VolumeNo);
     if (Dialogs::instance().message(this, Dialogs::Kind::Confirmation, question,
-                                    Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                                    Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
 
     QString systemPath;

@@ -6,6 +6,7 @@
 
 #include "chartfile/ChartFileReader.h"
 #include "chartwork/PatientTab.h"
+#include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "platform/Dialogs.h"
 
@@ -35,11 +36,11 @@ void paintBackground(QLineEdit* line, const QColor& color) {
     line->setPalette(palette);
 }
 
-// A typed number: blanks around it are allowed, anything else that is not a decimal integer
-// within 32 bits is not a number.
+// A typed number: blanks around it are allowed, full-width digits are read as their digits,
+// anything else that is not a decimal integer within 32 bits is not a number.
 std::optional<int> parseNumber(const QString& text) {
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
+    const int value = halfWidthDigits(text).trimmed().toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
@@ -97,21 +98,30 @@ void TMainForm::ResetChart() {
     LastPatientNo = 0;
     ResetThumbnails();
     NumberConfirmed = false;
+    patientAccepted_ = false;
     ResetSelection();
     Image1->hide();
+    UpdateTitle();
 }
 
 void TMainForm::ClearButtonClick() {
-    // "クリア" stays enabled while a long operation lets window events run; emptying the
-    // Scanner folder and the pages under a volume being loaded would leave the two out of step.
+    // Emptying the Scanner folder and the pages under a long operation (a volume being
+    // loaded, say) would leave the two out of step.
     if (busyDepth_ > 0)
+        return;
+    // Pages not saved are lost with the folder: one question first, and Enter answers No.
+    if (!WorkingPages.isEmpty() &&
+        Dialogs::instance().message(this, Dialogs::Kind::Confirmation,
+                                    QStringLiteral("取り込んだページを消去しますか？"),
+                                    Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     ResetChart();
 }
 
-void TMainForm::refuseEntry(const QString& text) {
+void TMainForm::refuseEntry(const QString& text, QWidget* field) {
     Dialogs::instance().message(this, Dialogs::Kind::Warning, text, Dialogs::Yes);
     SetStatus(1, text);
+    field->setFocus();
 }
 
 void TMainForm::setStatusLineColor(const QColor& color) {
@@ -122,18 +132,20 @@ void TMainForm::setStatusLineColor(const QColor& color) {
 void TMainForm::PidBtnClick() {
     const QString text = IdEdit->text();
     if (text.isEmpty())
-        return refuseEntry(QStringLiteral("患者番号がありません。"));
+        return refuseEntry(QStringLiteral("患者番号がありません。"), IdEdit);
     const std::optional<int> number = parseNumber(text);
     if (!number)
-        return refuseEntry(QStringLiteral("患者番号に誤りがあります。"));
+        return refuseEntry(QStringLiteral("患者番号に誤りがあります。"), IdEdit);
     if (*number < 0 || *number > 99999999)
-        return refuseEntry(QStringLiteral("患者番号の範囲を越えています。"));
+        return refuseEntry(QStringLiteral("患者番号の範囲を越えています。"), IdEdit);
     // 0 is also the "none accepted" value, so it is refused right after a reset.
     if (*number == LastPatientNo)
-        return refuseEntry(QStringLiteral("患者番号が前と同じです。"));
+        return refuseEntry(QStringLiteral("患者番号が前と同じです。"), IdEdit);
 
     PatientNo = LastPatientNo = *number;
     ResetSelection();
+    patientAccepted_ = true;
+    UpdateTitle();
     PageControl->setCurrentWidget(KanjaKihon);
 
     std::vector<IndexRow> rows;
@@ -163,6 +175,8 @@ void TMainForm::PidBtnClick() {
             SetStatus(1, QStringLiteral("書き込みデータが必要です。"));
             SaveButton->setEnabled(false);
         }
+        UpdateTitle();
+        PatientTab->PName->setFocus();
         return;
     }
 
@@ -179,17 +193,19 @@ void TMainForm::PidBtnClick() {
     PrintBtn->setEnabled(false);
     EraseBtn->setEnabled(false);
     SaveButton->setEnabled(false);
+    VolNoEdit->setFocus();
+    VolNoEdit->lineEdit()->selectAll();
 }
 
 void TMainForm::SubNoBtnClick() {
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
-        return refuseEntry(QStringLiteral("連番がありません。"));
+        return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);
     const std::optional<int> number = parseNumber(text);
     if (!number)
-        return refuseEntry(QStringLiteral("連番に誤りがあります。"));
+        return refuseEntry(QStringLiteral("連番に誤りがあります。"), VolNoEdit);
     if (*number < 0 || *number > 9999)
-        return refuseEntry(QStringLiteral("連番の範囲を越えています。"));
+        return refuseEntry(QStringLiteral("連番の範囲を越えています。"), VolNoEdit);
 
     VolumeNo = *number;
     std::vector<IndexRow> rows;
@@ -201,8 +217,11 @@ void TMainForm::SubNoBtnClick() {
         return;
     }
     NumberConfirmed = true;
+    patientAccepted_ = true;
+    UpdateTitle();
 
     if (rows.empty()) {
+        prefillNewVolume();
         FilingState = TFilingState::New;
         setStatusLineColor(statusWhite);
         StatusMess1->setText(QStringLiteral("連番の新規作成"));

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -56,7 +57,8 @@ void Dialogs::install(Dialogs* dialogs) {
     installed = dialogs;
 }
 
-int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int buttons) {
+int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int buttons,
+                       int defaultButton) {
     QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
     const struct {
         int ours;
@@ -66,9 +68,13 @@ int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int butt
                {Ok, QMessageBox::Ok},
                {Cancel, QMessageBox::Cancel},
                {Abort, QMessageBox::Abort}};
-    for (const auto& m : map)
-        if (buttons & m.ours)
-            box.addButton(m.qt);
+    for (const auto& m : map) {
+        if (!(buttons & m.ours))
+            continue;
+        QPushButton* added = box.addButton(m.qt);
+        if (m.ours == defaultButton)
+            box.setDefaultButton(added);
+    }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& m : map)

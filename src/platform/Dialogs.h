@@ -21,8 +21,11 @@ public:
     virtual ~Dialogs() = default;
 
     // A modal message box with the given buttons (a combination of Button); returns the
-    // button pressed.
-    virtual int message(QWidget* parent, Kind kind, const QString& text, int buttons) = 0;
+    // button pressed. `defaultButton` is the button that Enter presses (one of `buttons`);
+    // 0 leaves the choice to the platform. A question that destroys or ends something makes
+    // No its default, so that Enter never does it.
+    virtual int message(QWidget* parent, Kind kind, const QString& text, int buttons,
+                        int defaultButton = 0) = 0;
 
     // File dialogs; an empty result (or list) means the user cancelled.
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
@@ -57,7 +60,8 @@ public:
 // The real dialogs of the desktop.
 class QtDialogs : public Dialogs {
 public:
-    int message(QWidget* parent, Kind kind, const QString& text, int buttons) override;
+    int message(QWidget* parent, Kind kind, const QString& text, int buttons,
+                int defaultButton = 0) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,

@@ -3,9 +3,13 @@
 #include <QDialog>
 #include <QTimer>
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    Dialogs::install(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::install(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
@@ -14,8 +18,9 @@ QStringList ScriptedDialogs::texts() const {
     return out;
 }
 
-int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int buttons) {
-    boxes.append({kind, text, buttons});
+int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int buttons,
+                             int defaultButton) {
+    boxes.append({kind, text, buttons, defaultButton});
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();
@@ -75,7 +80,9 @@ bool ScriptedDialogs::chooseColor(QWidget*, QColor& color) {
     return true;
 }
 
-bool ScriptedDialogs::chooseFont(QWidget*, QFont&) { return false; }
+bool ScriptedDialogs::chooseFont(QWidget*, QFont&) {
+    return false;
+}
 
 int ScriptedDialogs::exec(QDialog* dialog) {
     dialogsRun << dialog;
@@ -93,4 +100,6 @@ int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> fai
     return shellResult;
 }
 
-void ScriptedDialogs::openUrl(const QString& url) { urlsOpened << url; }
+void ScriptedDialogs::openUrl(const QString& url) {
+    urlsOpened << url;
+}

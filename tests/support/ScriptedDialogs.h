@@ -14,6 +14,7 @@ public:
         Kind kind;
         QString text;
         int buttons;
+        int defaultButton = 0; // the button Enter presses; 0: the platform's choice
     };
 
     ScriptedDialogs();
@@ -22,8 +23,8 @@ public:
     // Answers, used in order; when a queue is empty a box answers its first button of
     // Yes, Ok, No, Cancel, and a file or folder dialog answers "cancelled".
     std::deque<int> answers;
-    std::deque<QStringList> fileAnswers;   // openFiles, openFile (first name), saveFile
-    std::deque<int> saveFilterAnswers;     // the filter index a saveFile answer reports
+    std::deque<QStringList> fileAnswers; // openFiles, openFile (first name), saveFile
+    std::deque<int> saveFilterAnswers;   // the filter index a saveFile answer reports
     std::deque<QString> folderAnswers;
     std::deque<QColor> colorAnswers;
     // Called for each exec(QDialog*); returns the dialog's result. Default: Rejected.
@@ -43,7 +44,8 @@ public:
     QStringList texts() const;
     const Box& last() const { return boxes.constLast(); }
 
-    int message(QWidget* parent, Kind kind, const QString& text, int buttons) override;
+    int message(QWidget* parent, Kind kind, const QString& text, int buttons,
+                int defaultButton = 0) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
