@@ -5,6 +5,7 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/PatientTab.h"
+#include "core/HalfWidthDigits.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,14 +25,20 @@ void TMainForm::connectConfirmation() {
 }
 
 void TMainForm::IdEditChange() {
-    if (patientAccepted_ || NumberConfirmed)
-        cancelConfirmation();
+    if (!patientAccepted_ && !NumberConfirmed)
+        return;
+    // The same number written otherwise (blanks, full-width digits) still agrees.
+    const std::optional<int> shown = typedNumber(IdEdit->text());
+    if (shown && *shown == PatientNo)
+        return;
+    cancelConfirmation();
 }
 
 void TMainForm::cancelConfirmation() {
-    // As "取込" does: the number must be confirmed again, and the same number may be.
+    // The number must be confirmed again, and any number may be: -1 is no patient number,
+    // where the 0 of a reset would still refuse 0 as "the same".
     NumberConfirmed = false;
-    LastPatientNo = 0;
+    LastPatientNo = -1;
     patientAccepted_ = false;
     FilingState = TFilingState::Idle;
     for (QWidget* control : {static_cast<QWidget*>(SaveButton), static_cast<QWidget*>(PrintBtn),

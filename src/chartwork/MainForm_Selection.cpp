@@ -21,7 +21,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -34,14 +33,6 @@ void paintBackground(QLineEdit* line, const QColor& color) {
     palette.setColor(QPalette::Base, color);
     palette.setColor(QPalette::Window, color);
     line->setPalette(palette);
-}
-
-// A typed number: blanks around it are allowed, full-width digits are read as their digits,
-// anything else that is not a decimal integer within 32 bits is not a number.
-std::optional<int> parseNumber(const QString& text) {
-    bool ok = false;
-    const int value = halfWidthDigits(text).trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 QString dbSystemError() {
@@ -133,7 +124,7 @@ void TMainForm::PidBtnClick() {
     const QString text = IdEdit->text();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("患者番号がありません。"), IdEdit);
-    const std::optional<int> number = parseNumber(text);
+    const std::optional<int> number = typedNumber(text);
     if (!number)
         return refuseEntry(QStringLiteral("患者番号に誤りがあります。"), IdEdit);
     if (*number < 0 || *number > 99999999)
@@ -201,7 +192,7 @@ void TMainForm::SubNoBtnClick() {
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);
-    const std::optional<int> number = parseNumber(text);
+    const std::optional<int> number = typedNumber(text);
     if (!number)
         return refuseEntry(QStringLiteral("連番に誤りがあります。"), VolNoEdit);
     if (*number < 0 || *number > 9999)
