@@ -57,7 +57,8 @@ public:
     bool chooseColor(QWidget*, QColor&) override { return false; }
     bool chooseFont(QWidget*, QFont&) override { return false; }
     int exec(QDialog*) override { return 0; }
-    int shellOpen(const QString&) override { return 42; }
+    QString choosePrinter(QWidget*, const QString&) override { return {}; }
+    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
     void openUrl(const QString&) override {}
 };
 

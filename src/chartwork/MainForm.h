@@ -227,7 +227,7 @@ public slots:
     // A drag starts: the list's current item (the one pressed) becomes the drag source, once
     // for the whole drag.
     void ListView1StartDrag();
-    // Accepts only the page list itself as the source.
+    // Accepts only a drag of the list's own pages, started and still running.
     bool ListView1DragOver(QObject* source, const QPoint& pos);
     void ListView1DragDrop(const QPoint& pos);
     void EditMenuClick();

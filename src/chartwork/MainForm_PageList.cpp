@@ -104,8 +104,10 @@ void TMainForm::connectPageList() {
     ThumbNailList.reset(TThumbNailList::sideFor(Reg.ImSize));
     ListView1->setIconSize(QSize(ThumbNailList.side(), ThumbNailList.side()));
     new PageListEvents(this, ListView1);
-    if (auto* view = qobject_cast<TPageListView*>(ListView1))
+    if (auto* view = qobject_cast<TPageListView*>(ListView1)) {
         connect(view, &TPageListView::dragStarted, this, &TMainForm::ListView1StartDrag);
+        connect(view, &TPageListView::dragEnded, this, [this] { dragSource_ = -1; });
+    }
 
     connect(ListView1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!fillingList_)
@@ -309,8 +311,12 @@ void TMainForm::ListView1StartDrag() {
 }
 
 bool TMainForm::ListView1DragOver(QObject* source, const QPoint&) {
-    // Only the list's own items are moved; a drag from elsewhere has no source page here.
-    return source == ListView1;
+    // Only a drag of the list's own pages is taken: one that started here and still runs.
+    // Qt names no source for a drag from another program, which can only come while none of
+    // ours runs.
+    if (source != ListView1 && source != nullptr)
+        dragSource_ = -1; // another widget's drag: nothing of ours is being dragged
+    return dragSource_ >= 0;
 }
 
 void TMainForm::ListView1DragDrop(const QPoint& pos) {

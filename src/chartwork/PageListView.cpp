@@ -2,5 +2,6 @@
 
 void TPageListView::startDrag(Qt::DropActions supportedActions) {
     emit dragStarted();
-    QListWidget::startDrag(supportedActions);
+    QListWidget::startDrag(supportedActions); // runs the drag until it ends
+    emit dragEnded();
 }

@@ -13,6 +13,8 @@ public:
 signals:
     // A drag of the list's current item is about to start.
     void dragStarted();
+    // That drag has ended, dropped or not.
+    void dragEnded();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

@@ -7,3 +7,9 @@ QString halfWidthDigits(const QString& text) {
             c = QChar(u'0' + (c.unicode() - 0xFF10));
     return out;
 }
+
+std::optional<int> typedNumber(const QString& text) {
+    bool ok = false;
+    const int value = halfWidthDigits(text).trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}

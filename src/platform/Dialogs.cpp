@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -124,6 +127,16 @@ bool QtDialogs::chooseFont(QWidget* parent, QFont& font) {
     if (ok)
         font = chosen;
     return ok;
+}
+
+QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
+    QPrinter printer;
+    if (QPrinterInfo::availablePrinterNames().contains(printerName))
+        printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer.printerName();
 }
 
 int QtDialogs::exec(QDialog* dialog) {

@@ -39,6 +39,9 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual bool chooseColor(QWidget* parent, QColor& color) = 0;
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // The print dialog, opened at `printerName` when that printer is installed; returns the
+    // device name of the printer chosen, empty when the user cancelled.
+    virtual QString choosePrinter(QWidget* parent, const QString& printerName) = 0;
 
     // Runs one of the program's own modal dialogs; returns QDialog::exec()'s result.
     virtual int exec(QDialog* dialog) = 0;
@@ -72,6 +75,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;

@@ -55,8 +55,8 @@ TEST_F(Busy, AScanKeepsTheWindowBusyUntilItsPageIsSaved) {
     dialogs.fileAnswers.push_back({workspace.scannerDir() + QStringLiteral("/scan1.jpg")});
     form->TwainReadMenu->trigger();
     ASSERT_TRUE(form->TwainScanner->isBusy());
-    for (QPushButton* button :
-         {form->SaveButton, form->ClearButton, form->ScannerRead, form->ImportBtn, form->CloseButton})
+    for (QPushButton* button : {form->SaveButton, form->ClearButton, form->ScannerRead,
+                                form->ImportBtn, form->CloseButton})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     // A save pressed now would end in the reset that empties the Scanner folder, under the
     // page still being scanned.

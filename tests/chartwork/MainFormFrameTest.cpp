@@ -129,7 +129,8 @@ TEST_F(FrameTest, F2OpensTheMainMenuAtTheWindowCornerWhateverHasTheFocus) {
 
 TEST_F(FrameTest, F2OnThePageListOpensTheMenuOnly) {
     auto form = startForm();
-    writeFile(workspace.scannerDir() + "/a.jpg", encodeJpeg(QImage(40, 60, QImage::Format_RGB32), 90));
+    writeFile(workspace.scannerDir() + "/a.jpg",
+              encodeJpeg(QImage(40, 60, QImage::Format_RGB32), 90));
     form->AddPage(QStringLiteral("a.jpg"), QString(), QString());
     form->ListView1->setCurrentRow(0);
     form->ListView1->setFocus();

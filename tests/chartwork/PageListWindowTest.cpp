@@ -92,11 +92,10 @@ TEST_F(PageListWindow, DraggingMovesThePageJustBeforeTheTarget) {
 TEST_F(PageListWindow, ADragThatLeavesAndComesBackMovesThePageItStartedWith) {
     auto form = formWithPages(4);
     QWidget* viewport = form->ListView1->viewport();
-    std::unique_ptr<QMimeData> data(form->ListView1->model()->mimeData(
-        {form->ListView1->model()->index(0, 0)}));
+    std::unique_ptr<QMimeData> data(
+        form->ListView1->model()->mimeData({form->ListView1->model()->index(0, 0)}));
     auto enter = [&](int row) {
-        QDragEnterEvent event(centreOf(*form, row), Qt::MoveAction, data.get(), Qt::LeftButton,
-                              {});
+        QDragEnterEvent event(centreOf(*form, row), Qt::MoveAction, data.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(viewport, &event);
         EXPECT_TRUE(event.isAccepted());
     };

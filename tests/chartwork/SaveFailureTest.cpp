@@ -276,6 +276,9 @@ TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {
         EXPECT_NE(rawRows(42, 1).value(0).value("TOVANEDATE"), QByteArray("2026/12/11 9:03:07"));
         form.reset();
         execIndex("drop trigger if exists refuse; delete from PDF_PATH");
+        // The pages the run leaves behind would go to the trash, with a line of their own.
+        for (const QString& name : QDir(workspace.scannerDir()).entryList(QDir::Files))
+            QFile::remove(workspace.scannerDir() + QLatin1Char('/') + name);
     }
 }
 

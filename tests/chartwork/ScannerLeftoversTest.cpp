@@ -17,9 +17,7 @@ protected:
         writeJpegPage(workspace.scannerDir() + QStringLiteral("/scan1.jpg"), Qt::red);
         writeJpegPage(workspace.scannerDir() + QStringLiteral("/scan2.jpg"), Qt::blue);
     }
-    QStringList scannerFiles() const {
-        return QDir(workspace.scannerDir()).entryList(QDir::Files);
-    }
+    QStringList scannerFiles() const { return QDir(workspace.scannerDir()).entryList(QDir::Files); }
     static QStringList errorLines(const TMainForm& form) {
         QStringList messages;
         for (const QString& line : form.errorLog()->Lines())
@@ -57,9 +55,8 @@ TEST_F(ScannerLeftovers, PagesTheTrashCannotTakeAreKeptBelowLog) {
               QFileInfo(form->Activity.path()).fileName());
     const QString folder = workspace.logDir() + QLatin1Char('/') + kept[0];
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"scan1.jpg", "scan2.jpg"}));
-    EXPECT_EQ(errorLines(*form),
-              QStringList{QStringLiteral("* Scanner pages moved to ") + folder +
-                          QStringLiteral(" : 2")});
+    EXPECT_EQ(errorLines(*form), QStringList{QStringLiteral("* Scanner pages moved to ") + folder +
+                                             QStringLiteral(" : 2")});
     EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("files"))));
 }
 

@@ -40,7 +40,8 @@ TEST_F(Trash, ARegularFileReachesTheTrashWithItsRestoreRecord) {
     EXPECT_TRUE(moveFileToTrash(file));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(readFile(temp.file(QStringLiteral("data/Trash/files/chart.pdf"))), "%PDF");
-    const QByteArray info = readFile(temp.file(QStringLiteral("data/Trash/info/chart.pdf.trashinfo")));
+    const QByteArray info =
+        readFile(temp.file(QStringLiteral("data/Trash/info/chart.pdf.trashinfo")));
     EXPECT_TRUE(info.contains("Path=" + QFile::encodeName(file))) << info.toStdString();
 }
 

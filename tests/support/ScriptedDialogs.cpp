@@ -84,6 +84,15 @@ bool ScriptedDialogs::chooseFont(QWidget*, QFont&) {
     return false;
 }
 
+QString ScriptedDialogs::choosePrinter(QWidget*, const QString& printerName) {
+    printDialogs << printerName;
+    if (printerAnswers.empty())
+        return {};
+    QString answer = printerAnswers.front();
+    printerAnswers.pop_front();
+    return answer;
+}
+
 int ScriptedDialogs::exec(QDialog* dialog) {
     dialogsRun << dialog;
     if (dialogHandlers.empty())
@@ -95,6 +104,8 @@ int ScriptedDialogs::exec(QDialog* dialog) {
 
 int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
     shellOpened << path;
+    if (realShell)
+        return QtDialogs().shellOpen(path, std::move(failed));
     if (shellResult > 32 && shellLateFailure != 0 && failed)
         QTimer::singleShot(0, [failed, code = shellLateFailure] { failed(code); });
     return shellResult;

@@ -27,17 +27,22 @@ public:
     std::deque<int> saveFilterAnswers;   // the filter index a saveFile answer reports
     std::deque<QString> folderAnswers;
     std::deque<QColor> colorAnswers;
+    std::deque<QString> printerAnswers; // print dialog: the printer chosen, empty = cancel
     // Called for each exec(QDialog*); returns the dialog's result. Default: Rejected.
     std::deque<std::function<int(QDialog*)>> dialogHandlers;
     int shellResult = 42;
     // When not 0, every shellOpen that started a program reports this failure code later,
     // as a desktop program that ended with a failure does.
     int shellLateFailure = 0;
+    // When true, shellOpen asks the real desktop (after recording the path), as the program
+    // does; see DesktopHandler.h for a desktop of the test's own.
+    bool realShell = false;
 
     // What happened.
     QList<Box> boxes;
     QStringList fileDialogs; // captions (or the given file name) of the file dialogs opened
     QStringList shellOpened;
+    QStringList printDialogs; // the printer each print dialog was opened at
     QStringList urlsOpened;
     QList<QDialog*> dialogsRun;
 
@@ -56,6 +61,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;
