@@ -175,7 +175,7 @@ bool TMainForm::FormCloseQuery() {
     return Dialogs::instance().message(
                this, Dialogs::Kind::Confirmation,
                QStringLiteral("カルテが保存されていません。\n終了しますか？"),
-               Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes;
+               Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) == Dialogs::Yes;
 }
 
 void TMainForm::FormClose() {

@@ -102,9 +102,9 @@ void TMainForm::ClearButtonClick() {
         return;
     // Pages not saved are lost with the folder: one question first, and Enter answers No.
     if (!WorkingPages.isEmpty() &&
-        Dialogs::instance().message(this, Dialogs::Kind::Confirmation,
-                                    QStringLiteral("取り込んだページを消去しますか？"),
-                                    Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        Dialogs::instance().message(
+            this, Dialogs::Kind::Confirmation, QStringLiteral("取り込んだページを消去しますか？"),
+            Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
         return;
     ResetChart();
 }

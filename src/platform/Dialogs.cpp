@@ -60,8 +60,7 @@ void Dialogs::install(Dialogs* dialogs) {
     installed = dialogs;
 }
 
-int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int buttons,
-                       int defaultButton) {
+int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int buttons) {
     QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::NoButton, parent);
     const struct {
         int ours;
@@ -75,7 +74,7 @@ int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int butt
         if (!(buttons & m.ours))
             continue;
         QPushButton* added = box.addButton(m.qt);
-        if (m.ours == defaultButton)
+        if (m.ours == No && (buttons & DefaultNo))
             box.setDefaultButton(added);
     }
     box.exec();

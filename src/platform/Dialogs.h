@@ -16,16 +16,15 @@ class QWidget;
 class Dialogs {
 public:
     enum class Kind { Warning, Error, Confirmation, Information };
-    enum Button { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8, Abort = 0x10 };
+    // DefaultNo is no button: added to the buttons of a box, it makes Enter press No. Every
+    // question that destroys or ends something carries it, so that Enter never does it.
+    enum Button { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8, Abort = 0x10, DefaultNo = 0x100 };
 
     virtual ~Dialogs() = default;
 
-    // A modal message box with the given buttons (a combination of Button); returns the
-    // button pressed. `defaultButton` is the button that Enter presses (one of `buttons`);
-    // 0 leaves the choice to the platform. A question that destroys or ends something makes
-    // No its default, so that Enter never does it.
-    virtual int message(QWidget* parent, Kind kind, const QString& text, int buttons,
-                        int defaultButton = 0) = 0;
+    // A modal message box with the given buttons (a combination of Button, perhaps with
+    // DefaultNo); returns the button pressed.
+    virtual int message(QWidget* parent, Kind kind, const QString& text, int buttons) = 0;
 
     // File dialogs; an empty result (or list) means the user cancelled.
     virtual QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
@@ -63,8 +62,7 @@ public:
 // The real dialogs of the desktop.
 class QtDialogs : public Dialogs {
 public:
-    int message(QWidget* parent, Kind kind, const QString& text, int buttons,
-                int defaultButton = 0) override;
+    int message(QWidget* parent, Kind kind, const QString& text, int buttons) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,

@@ -25,11 +25,11 @@ TEST(MessageDefaultButton, EnterPressesTheDefaultButton) {
     const int buttons = Dialogs::Yes | Dialogs::No;
     pressEnterInTheBox();
     EXPECT_EQ(dialogs.message(nullptr, Dialogs::Kind::Confirmation, QStringLiteral("消去しますか?"),
-                              buttons, Dialogs::No),
+                              buttons | Dialogs::DefaultNo),
               int(Dialogs::No));
     pressEnterInTheBox();
-    EXPECT_EQ(dialogs.message(nullptr, Dialogs::Kind::Confirmation, QStringLiteral("保存しますか?"),
-                              buttons, Dialogs::Yes),
+    EXPECT_EQ(dialogs.message(nullptr, Dialogs::Kind::Confirmation, QStringLiteral("終了しますか?"),
+                              buttons),
               int(Dialogs::Yes));
 }
 

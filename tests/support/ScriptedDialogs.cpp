@@ -18,8 +18,9 @@ QStringList ScriptedDialogs::texts() const {
     return out;
 }
 
-int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int buttons,
-                             int defaultButton) {
+int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int buttons) {
+    const int defaultButton = (buttons & DefaultNo) ? int(No) : 0;
+    buttons &= ~DefaultNo;
     boxes.append({kind, text, buttons, defaultButton});
     if (!answers.empty()) {
         const int answer = answers.front();

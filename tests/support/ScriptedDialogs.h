@@ -13,8 +13,8 @@ public:
     struct Box {
         Kind kind;
         QString text;
-        int buttons;
-        int defaultButton = 0; // the button Enter presses; 0: the platform's choice
+        int buttons;           // the buttons shown, without DefaultNo
+        int defaultButton = 0; // the button Enter presses: No with DefaultNo, else 0
     };
 
     ScriptedDialogs();
@@ -49,8 +49,7 @@ public:
     QStringList texts() const;
     const Box& last() const { return boxes.constLast(); }
 
-    int message(QWidget* parent, Kind kind, const QString& text, int buttons,
-                int defaultButton = 0) override;
+    int message(QWidget* parent, Kind kind, const QString& text, int buttons) override;
     QStringList openFiles(QWidget* parent, const QString& caption, const QString& dir,
                           const QStringList& filters) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& dir,
