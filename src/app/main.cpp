@@ -3,12 +3,13 @@
 
 #include "chartwork/MainForm.h"
 #include "core/Workspace.h"
+#include "platform/Application.h"
 
-#include <QApplication>
 #include <QFont>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
+    TApplication::installJapaneseTranslations();
     QApplication::setApplicationName(QStringLiteral("TovaneFileLite"));
     QApplication::setOrganizationName(QStringLiteral("Nadrel"));
     // Slips and pages are laid out for these Windows fonts; the IPA fonts share their metrics.

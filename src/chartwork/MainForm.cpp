@@ -193,6 +193,8 @@ void TMainForm::CloseButtonClick() {
 
 void TMainForm::SetStatus(int panel, const QString& text) {
     statusPanels_[panel]->setText(text);
+    // The panel keeps its name; screen readers read its text as the description.
+    statusPanels_[panel]->setAccessibleDescription(text);
 }
 
 QString TMainForm::StatusText(int panel) const {

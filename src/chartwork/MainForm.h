@@ -6,6 +6,7 @@
 #include "chartfile/ChartPdfWriter.h"
 #include "chartwork/WorkingPages.h"
 #include "core/ActivityLog.h"
+#include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "core/Workspace.h"
@@ -74,6 +75,7 @@ public:
     ActivityLog Activity;
     TErrorLogForm* ErrorLogForm = nullptr;
     ChartIndex Index; // the chart index, connected while the window is shown
+    TItemFormat ItemFormat; // the slip field formats, shared by the slip entry and designer
 
     // ---- Chart state ------------------------------------------------------------------------
     int PatientNo = 0;

@@ -24,7 +24,8 @@ namespace {
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
+    // No accessible name of its own: a button is named by its caption, and so follows it when
+    // it changes ("保存", "上書", "不可").
     // As wide as the caption needs, so that the whole top panel fits a 1280-pixel screen.
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
     return b;
@@ -35,7 +36,6 @@ QToolButton* toolButton(const QString& caption, const char* name, QWidget* paren
     b->setText(caption);
     b->setToolTip(caption);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
     return b;
 }
 

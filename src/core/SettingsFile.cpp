@@ -84,6 +84,21 @@ std::optional<qint32> parseDword(const QString& digits) {
     return static_cast<qint32>(digits.toUInt(nullptr, 16));
 }
 
+bool isRawBinary(const QString& data) {
+    return data.startsWith(QStringLiteral("hex"), Qt::CaseInsensitive);
+}
+
+// A raw value as it may stand on one line: a binary value that ended in a blank or a
+// backslash would read back otherwise, or run on into the next value.
+QString writableRaw(QString raw) {
+    raw = raw.trimmed();
+    if (isRawBinary(raw)) {
+        while (raw.endsWith(QLatin1Char('\\')))
+            raw = raw.chopped(1).trimmed();
+    }
+    return raw;
+}
+
 SettingsFile::Value parseData(const QString& name, const QString& data) {
     SettingsFile::Value value;
     value.name = name;
@@ -176,13 +191,14 @@ bool SettingsFile::parse(const QByteArray& bytes) {
         if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
             continue;
         QString data = line.mid(pos + 1).trimmed();
-        // Binary values run on over lines that end with a backslash.
-        if (data.startsWith(QStringLiteral("hex"), Qt::CaseInsensitive)) {
+        // Binary values run on over lines that end with a backslash. The blanks around each
+        // joint go, and a backslash with nothing after it at the end of the file is dropped,
+        // so that what is read is exactly what writing it on one line reads back as.
+        if (isRawBinary(data)) {
             while (data.endsWith(QLatin1Char('\\'))) {
-                data.chop(1);
-                if (i + 1 == lines.size())
-                    break;
-                data += lines.at(++i).trimmed();
+                data = data.chopped(1).trimmed();
+                if (i + 1 < lines.size())
+                    data += lines.at(++i).trimmed();
             }
         }
         setValue(parseData(name, data));
@@ -209,7 +225,7 @@ QByteArray SettingsFile::serialize() const {
             break;
         case Type::Other:
             unicode = unicode || !holdsInCp932(v.raw);
-            lines << name + QLatin1Char('=') + v.raw;
+            lines << name + QLatin1Char('=') + writableRaw(v.raw);
             break;
         }
     }

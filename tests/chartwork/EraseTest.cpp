@@ -27,6 +27,8 @@ struct EraseRow {
     QStringList activity; // "%1" stands for the native path
 };
 
+void PrintTo(const EraseRow& c, std::ostream* os) { *os << c.name; }
+
 class EraseCase : public SaveFixture, public ::testing::WithParamInterface<EraseRow> {
 public:
     using SaveFixture::execIndex;

@@ -10,6 +10,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using FrameTest = MainFormFixture;
@@ -157,8 +159,36 @@ TEST_F(FrameTest, HelpOpensTheHelpFileOrTheSupportPage) {
     form->TopicsMenu->trigger();
     EXPECT_TRUE(form->StatusText(1).isEmpty());
 
+    // The help viewer ends with a failure after it was started: its text shows then.
+    dialogs.shellLateFailure = 31;
+    form->TopicsMenu->trigger();
+    EXPECT_TRUE(form->StatusText(1).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->StatusText(1).isEmpty(); }));
+    EXPECT_EQ(form->StatusText(1), shellResultText(31));
+
     form->LatestMenu->trigger();
     EXPECT_EQ(dialogs.urlsOpened.last(), QString::fromLatin1(TMainForm::LatestUrl));
+}
+
+// Screen readers and desktop automation read what a person reads: a button by its caption,
+// also after the caption changed, and the status panels' texts.
+TEST_F(FrameTest, AccessibleNamesFollowCaptionsAndStatusTexts) {
+    auto form = startForm();
+    const auto nameOf = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(nameOf(form->SaveButton), QStringLiteral("保存"));
+    form->SaveButton->setText(QStringLiteral("上書"));
+    EXPECT_EQ(nameOf(form->SaveButton), QStringLiteral("上書"));
+    EXPECT_EQ(nameOf(form->ClearButton), form->ClearButton->text());
+    EXPECT_EQ(nameOf(form->PenBtn), form->PenBtn->text());
+
+    form->SetStatus(1, QStringLiteral("患者番号を入力してください。"));
+    QLabel* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(panel, nullptr);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(panel);
+    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("ステータス1"));
+    EXPECT_EQ(status->text(QAccessible::Description), QStringLiteral("患者番号を入力してください。"));
 }
 
 TEST_F(FrameTest, ErrorLogLinesClearAndSave) {

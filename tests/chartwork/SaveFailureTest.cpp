@@ -31,6 +31,8 @@ struct SaveFailureCase {
     bool done; // "印刷" and "消去" enabled, "保存" disabled afterwards
 };
 
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveFailure : public SaveFixture, public ::testing::WithParamInterface<SaveFailureCase> {
 public:
     using SaveFixture::execIndex;

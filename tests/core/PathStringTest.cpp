@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"\\\\nas\\charts\\", 5, "", "\\00\\00\\00\\05",
                    "\\\\nas\\charts\\00\\00\\00\\05"},
         // Never a folder named after a minus sign.
-        FolderCase{"C:\\", -1, "", "\\99\\99\\99\\99", "C:\\99\\99\\99\\99"}));
+        FolderCase{"C:\\", -1, "", "\\99\\99\\99\\99", "C:\\99\\99\\99\\99"}),
+    [](const auto& p) {
+        return testName(std::to_string(p.index) + " patient " +
+                        std::to_string(p.param.patientNo));
+    });
 
 TEST(PathString, FramesEveryLevelWithItsPrefixAndSuffix) {
     TPathString fresh; // the constructor's prefixes A to D below the home folder

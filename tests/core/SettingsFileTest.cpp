@@ -126,6 +126,37 @@ TEST(SettingsFile, ReadsAWindowsExportAndKeepsWhatItDoesNotKnow) {
                              "\"Keep\"=\"me\"\r\n\r\n"));
 }
 
+// A binary value continued over lines reads as one line would: the blank before a joint's
+// backslash goes, and a backslash with nothing after it at the end of the file is dropped,
+// so the value neither changes on the next reading nor swallows the value written after it.
+TEST(SettingsFile, BinaryContinuationsReadBackAsTheyWereWritten) {
+    struct Case {
+        const char* lines;
+        const char* raw;
+    };
+    const Case cases[] = {
+        {"\"Blob\"=hex:43,15, \\\r\n  00 \\\r\n", "hex:43,15,00"},
+        {"\"Blob\"=hex:43,00,\\\\", "hex:43,00,"},
+        {"\"Blob\"=hex:43,\\ \\", "hex:43,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SettingsFile file;
+        ASSERT_TRUE(file.parse(QByteArray("REGEDIT4\r\n[") +
+                               SettingsFile::defaultKey().toLatin1() + "]\r\n" + c.lines));
+        ASSERT_EQ(file.values().size(), 1);
+        EXPECT_EQ(file.values().at(0).raw, QString::fromLatin1(c.raw));
+
+        file.setNumber(QStringLiteral("V"), 7);
+        SettingsFile again;
+        ASSERT_TRUE(again.parse(file.serialize()));
+        ASSERT_EQ(again.values().size(), 2);
+        EXPECT_EQ(again.values().at(0).raw, QString::fromLatin1(c.raw));
+        EXPECT_EQ(again.number(QStringLiteral("V")), 7);
+        EXPECT_EQ(again.serialize(), file.serialize());
+    }
+}
+
 TEST(SettingsFile, TellsMissingFilesKeysAndForeignTextApart) {
     TempDir dir;
     SettingsFile file;

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QPainter>
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -71,6 +73,11 @@ struct ScaleCase {
     QSize decoded;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.source.width() << 'x' << c.source.height() << " at least " << c.atLeast.width()
+        << 'x' << c.atLeast.height();
+}
+
 class JpegDctScaling : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(JpegDctScaling, DecodesAtTheSmallestFactorNotBelowTheTarget) {
@@ -86,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{{800, 600}, {101, 75}, {200, 150}},       // 1/8 too narrow: 2/8
                       ScaleCase{{800, 600}, {100, 450}, {600, 450}},      // height decides: 6/8
                       ScaleCase{{800, 600}, {900, 700}, {800, 600}},      // never enlarged
-                      ScaleCase{{2480, 3508}, {633, 896}, {930, 1316}})); // a scan: 3/8
+                      ScaleCase{{2480, 3508}, {633, 896}, {930, 1316}}),
+    [](const auto& p) {
+        const ScaleCase& c = p.param;
+        return testName(std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) +
+                        " at least " + std::to_string(c.atLeast.width()) + "x" +
+                        std::to_string(c.atLeast.height()));
+    }); // a scan: 3/8
 
 TEST(JpegCodec, GreyJpegsDecodeGreyAndEncodeInColour) {
     QImage grey(64, 48, QImage::Format_Grayscale8);

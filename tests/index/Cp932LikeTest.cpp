@@ -1,6 +1,8 @@
 #include "index/Cp932Like.h"
 #include "core/Cp932.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -12,6 +14,10 @@ struct LikeCase {
     const char* text;
     bool matches;
 };
+
+void PrintTo(const LikeCase& c, std::ostream* os) {
+    *os << '"' << c.pattern << "\" LIKE \"" << c.text << '"';
+}
 
 class Cp932LikeTest : public ::testing::TestWithParam<LikeCase> {};
 
@@ -40,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"%a%b%c%", "aXbYc", true}, LikeCase{"%a%b%c%", "aXcYb", false},
                       LikeCase{"%%%", "x", true}, LikeCase{"%'%", "O'Neil", true},
                       LikeCase{"%\"%", "a\"b", true},
-                      LikeCase{"%ﾀｱ%", "ﾀｱ", true})); // half-width kana C0 B1: no UTF-8 sequence
+                      LikeCase{"%ﾀｱ%", "ﾀｱ", true}),
+    [](const auto& p) {
+        return testName(std::to_string(p.index) +
+                        (p.param.matches ? " matches" : " does not match"));
+    }); // half-width kana C0 B1: no UTF-8 sequence
 
 TEST(Cp932Like, ALoneLeadByteAtTheEndIsOneCharacter) {
     EXPECT_TRUE(cp932Like(QByteArray("%\x83"), QByteArray("a\x83")));

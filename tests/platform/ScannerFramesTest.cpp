@@ -40,6 +40,8 @@ struct LayoutCase {
     QRgb lastPixel;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class ScanLayout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ScanLayout, BuildsTheImageTheDeviceSent) {

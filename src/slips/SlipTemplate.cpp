@@ -1,0 +1,212 @@
+#include "slips/SlipTemplate.h"
+
+#include "core/PathString.h"
+#include "slips/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPosPage = QStringLiteral("PosPage");
+
+QString itemSection(int number) {
+    return QStringLiteral("Item") + QString::number(number);
+}
+
+// The defaults of a reader for an item key that is missing or unreadable.
+TSlipItem readerDefaults(int number, TSlipReader reader) {
+    TSlipItem item;
+    item.ItemName = QStringLiteral("ItemName") + QString::number(number);
+    if (reader == TSlipReader::Designer) {
+        item.Top = 0;
+        item.Left = 0;
+    }
+    return item;
+}
+
+TSlipItem readItem(const TIniFile& ini, int number, TSlipReader reader) {
+    const QString s = itemSection(number);
+    const TSlipItem d = readerDefaults(number, reader);
+    TSlipItem item;
+    item.Use = ini.readBool(s, QStringLiteral("Use"), d.Use);
+    item.Top = ini.readInteger(s, QStringLiteral("Top"), d.Top);
+    item.Left = ini.readInteger(s, QStringLiteral("Left"), d.Left);
+    item.Charset = ini.readInteger(s, QStringLiteral("Charset"), d.Charset);
+    item.Color = ini.readInteger(s, QStringLiteral("Color"), d.Color);
+    item.Height = ini.readInteger(s, QStringLiteral("Height"), d.Height);
+    item.Name = ini.readString(s, QStringLiteral("Name"), d.Name);
+    item.Pitch = ini.readInteger(s, QStringLiteral("Pitch"), d.Pitch);
+    item.Size = ini.readInteger(s, QStringLiteral("Size"), d.Size);
+    item.Bold = ini.readBool(s, QStringLiteral("Bold"), d.Bold);
+    item.Italic = ini.readBool(s, QStringLiteral("Italic"), d.Italic);
+    item.UnderLine = ini.readBool(s, QStringLiteral("UnderLine"), d.UnderLine);
+    item.StrikeOut = ini.readBool(s, QStringLiteral("StrikeOut"), d.StrikeOut);
+    item.Trans = ini.readBool(s, QStringLiteral("Trans"), d.Trans);
+    item.ItemName = ini.readString(s, QStringLiteral("ItemName"), d.ItemName);
+    item.Format = ini.readInteger(s, QStringLiteral("Format"), d.Format);
+    item.RanTop = ini.readInteger(s, QStringLiteral("RanTop"), d.RanTop);
+    item.RanLeft = ini.readInteger(s, QStringLiteral("RanLeft"), d.RanLeft);
+    item.RanWidth = ini.readInteger(s, QStringLiteral("RanWidth"), d.RanWidth);
+    item.RanHeiht = ini.readInteger(s, QStringLiteral("RanHeiht"), d.RanHeiht);
+    item.Sample = ini.readString(s, QStringLiteral("Sample"), d.Sample);
+    return item;
+}
+
+TSlipTemplate readTemplate(const TIniFile& ini, TSlipReader reader) {
+    TSlipTemplate slip;
+    if (reader == TSlipReader::Entry)
+        slip.ImageFile = ini.readString(kPosPage, QStringLiteral("ImageFile"), QString());
+    slip.PageHeight = ini.readInteger(kPosPage, QStringLiteral("PageHeight"), 800);
+    slip.PageWidth = ini.readInteger(kPosPage, QStringLiteral("PageWidth"), 800);
+    for (int n = 1; n <= SlipItemCount; ++n)
+        slip.Items[size_t(n - 1)] = readItem(ini, n, reader);
+    return slip;
+}
+
+// Every key in the order of the file's tables.
+void writeTemplate(TIniFile& ini, const TSlipTemplate& slip) {
+    ini.writeString(kPosPage, QStringLiteral("ImageFile"), slip.ImageFile);
+    ini.writeInteger(kPosPage, QStringLiteral("PageHeight"), slip.PageHeight);
+    ini.writeInteger(kPosPage, QStringLiteral("PageWidth"), slip.PageWidth);
+    for (int n = 1; n <= SlipItemCount; ++n) {
+        const QString s = itemSection(n);
+        const TSlipItem& item = slip.Items[size_t(n - 1)];
+        ini.writeBool(s, QStringLiteral("Use"), item.Use);
+        ini.writeInteger(s, QStringLiteral("Top"), item.Top);
+        ini.writeInteger(s, QStringLiteral("Left"), item.Left);
+        ini.writeInteger(s, QStringLiteral("Charset"), item.Charset);
+        ini.writeInteger(s, QStringLiteral("Color"), item.Color);
+        ini.writeInteger(s, QStringLiteral("Height"), item.Height);
+        ini.writeString(s, QStringLiteral("Name"), item.Name);
+        ini.writeInteger(s, QStringLiteral("Pitch"), item.Pitch);
+        ini.writeInteger(s, QStringLiteral("Size"), item.Size);
+        ini.writeBool(s, QStringLiteral("Bold"), item.Bold);
+        ini.writeBool(s, QStringLiteral("Italic"), item.Italic);
+        ini.writeBool(s, QStringLiteral("UnderLine"), item.UnderLine);
+        ini.writeBool(s, QStringLiteral("StrikeOut"), item.StrikeOut);
+        ini.writeBool(s, QStringLiteral("Trans"), item.Trans);
+        ini.writeString(s, QStringLiteral("ItemName"), item.ItemName);
+        ini.writeInteger(s, QStringLiteral("Format"), item.Format);
+        ini.writeInteger(s, QStringLiteral("RanTop"), item.RanTop);
+        ini.writeInteger(s, QStringLiteral("RanLeft"), item.RanLeft);
+        ini.writeInteger(s, QStringLiteral("RanWidth"), item.RanWidth);
+        ini.writeInteger(s, QStringLiteral("RanHeiht"), item.RanHeiht);
+        ini.writeString(s, QStringLiteral("Sample"), item.Sample);
+    }
+}
+
+void saveOrThrow(const TIniFile& ini, const QString& path) {
+    if (!ini.save(path))
+        throw SlipTemplateError(QStringLiteral("形式書込みエラー"));
+}
+
+} // namespace
+
+TSlipTemplate newSlipTemplate() {
+    TSlipTemplate slip;
+    for (int n = 1; n <= SlipItemCount; ++n) {
+        TSlipItem& item = slip.Items[size_t(n - 1)];
+        item.ItemName = QStringLiteral("項目") + QString::number(n);
+        item.RanTop = 4;
+        item.RanLeft = 70;
+    }
+    return slip;
+}
+
+TSlipTemplate readSlipTemplate(const QString& path, TSlipReader reader) {
+    TIniFile ini;
+    if (!QFileInfo(path).isFile() || !ini.load(path))
+        throw SlipTemplateError(QStringLiteral("形式読込みエラー"));
+    return readTemplate(ini, reader);
+}
+
+TSlipTemplate parseSlipTemplate(const QByteArray& bytes, TSlipReader reader) {
+    TIniFile ini;
+    ini.parse(bytes);
+    return readTemplate(ini, reader);
+}
+
+void writeNewSlipTemplate(const QString& path) {
+    TIniFile ini;
+    writeTemplate(ini, newSlipTemplate());
+    saveOrThrow(ini, path);
+}
+
+void saveSlipTemplate(const QString& path, const TSlipTemplate& slip) {
+    TIniFile ini;
+    if (!ini.load(path))
+        throw SlipTemplateError(QStringLiteral("形式書込みエラー"));
+    writeTemplate(ini, slip);
+    saveOrThrow(ini, path);
+}
+
+QByteArray updateSlipTemplate(const QByteArray& existing, const TSlipTemplate& slip) {
+    TIniFile ini;
+    ini.parse(existing);
+    writeTemplate(ini, slip);
+    return ini.serialize();
+}
+
+QString slipTemplatePathFor(const QString& imagePath) {
+    const QFileInfo info(imagePath);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() && !imagePath.endsWith(QLatin1Char('.'))
+                             ? imagePath
+                             : imagePath.left(imagePath.size() - suffix.size() - 1);
+    return stem + QStringLiteral(".Fmt");
+}
+
+QStringList slipTemplateNames(const QString& paperDir) {
+    QDir dir(paperDir);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString& file : files)
+        names << file.section(QLatin1Char('.'), 0, 0);
+    return names;
+}
+
+QString lastPathComponent(const QString& path) {
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+QString resolveSlipImageFile(const QString& imageFile, const QString& paperDir) {
+    if (imageFile.isEmpty())
+        return {};
+    if (QFileInfo(imageFile).isFile())
+        return imageFile;
+    const QString name = lastPathComponent(imageFile);
+    const QString inPaper = paperDir + QLatin1Char('/') + name;
+    if (!name.isEmpty() && QFileInfo(inPaper).isFile())
+        return inPaper;
+    return imageFile;
+}
+
+QColor slipColor(int value) {
+    const quint32 v = quint32(value);
+    if (value >= 0)
+        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    // The Windows default colours of the system colour indexes a template may name.
+    switch (v & 0xFF) {
+    case 5:  // window
+    case 14: // highlight text
+        return Qt::white;
+    case 13: // highlight
+        return QColor(0, 120, 215);
+    case 15: // button face
+        return QColor(240, 240, 240);
+    case 16: // button shadow
+        return QColor(160, 160, 160);
+    case 17: // grey text
+        return QColor(109, 109, 109);
+    default: // window text, button text, menu text, caption text and the rest
+        return Qt::black;
+    }
+}
+
+int slipColorValue(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
