@@ -60,6 +60,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectSettings();
     connectSending();
     connectOrca();
+    connectConfirmation();
 }
 
 TMainForm::~TMainForm() {
@@ -174,12 +175,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (!SaveButton->isEnabled())
+    // An unsaved chart, or pages taken in and not saved yet (the next start clears them).
+    if (!SaveButton->isEnabled() && WorkingPages.isEmpty())
         return true;
     return Dialogs::instance().message(
                this, Dialogs::Kind::Confirmation,
                QStringLiteral("カルテが保存されていません。\n終了しますか？"),
-               Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+               Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) == Dialogs::Yes;
 }
 
 void TMainForm::FormClose() {

@@ -190,6 +190,8 @@ public:
     QAction* TopicsMenu = nullptr;        // "トピックス"
     QAction* LatestMenu = nullptr;        // "最新情報"
 
+    // The program's name, the window title while no chart is open.
+    static const char* const ProgramName;
     // Web pages of the vendor, opened when the help file is missing and by "最新情報".
     static const char* const SupportUrl;
     static const char* const LatestUrl;
@@ -362,6 +364,11 @@ public slots:
     void PidBtnClick();
     void SubNoBtnClick();
     void ClearButtonClick();
+    // The patient number box changed: a number accepted before no longer holds.
+    void IdEditChange();
+    // The window title names the chart that is open: the program's name, the accepted
+    // patient number with the name of the patient tab, the volume once it is fixed.
+    void UpdateTitle();
 
 public:
     // The tab "患者基本情報", built into KanjaKihon.
@@ -369,11 +376,22 @@ public:
 
 private:
     void connectSelection();
-    // A refused entry: warning box (button Yes), the same text in status panel 1.
-    void refuseEntry(const QString& text);
+    // A refused entry: warning box (button Yes), the same text in status panel 1, the focus
+    // back in the field refused.
+    void refuseEntry(const QString& text, QWidget* field);
     void setStatusLineColor(const QColor& color);
     // Loads the pages of the selected volume's chart PDF; false when it failed.
     bool loadSelectedVolume();
+    void connectConfirmation();
+    // Cancels the acceptance of the patient number (and the volume), as an edit of the number
+    // box and "取込" do: selecting, saving, printing and erasing wait for "確認" again, which
+    // may take the same number. The patient fields stay.
+    void cancelConfirmation();
+    // A new volume of a patient with volumes starts with the patient fields of the newest
+    // one, unless the fields hold something already.
+    void prefillNewVolume();
+    // The patient number was accepted by "確認" (or a volume selected) since the last reset.
+    bool patientAccepted_ = false;
     // ----------------------------------------------------------------------------------------
 
     // Import of chart PDFs ----------------------------------------------------------------

@@ -136,7 +136,8 @@ void TMainForm::SetBusy(bool on) {
 }
 
 void TMainForm::ScannerReadClick() {
-    NumberConfirmed = false;
+    // The patient number must be confirmed again after new pages, and the same number may be.
+    cancelConfirmation();
     SetBusy(true);
     try {
         ReadScannerFolder();
@@ -156,6 +157,8 @@ void TMainForm::ScannerReadClick() {
     if (!readRefusals().contains(StatusText(1)))
         SetStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
                                             : QStringLiteral("患者番号を入力してください。"));
+    IdEdit->setFocus();
+    IdEdit->selectAll();
 }
 
 void TMainForm::ReadScannerFolder() {
@@ -259,6 +262,7 @@ void TMainForm::TwainReadMenuClick() {
         return;
     SetStatus(1, QString());
     NumberConfirmed = false;
+    UpdateTitle();
     SetBusy(true);
     if (!TwainScanner->acquire())
         SetBusy(false);

@@ -22,7 +22,8 @@ void TMainForm::EraseBtnClick() {
                              QString::number(PatientNo) + QStringLiteral(" 連番 ") +
                              QString::number(VolumeNo);
     if (Dialogs::instance().message(this, Dialogs::Kind::Confirmation, question,
-                                    Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                                    Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) !=
+        Dialogs::Yes)
         return;
 
     QString systemPath;

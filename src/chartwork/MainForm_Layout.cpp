@@ -61,7 +61,7 @@ QLineEdit* statusLine(const char* name, QWidget* parent) {
 } // namespace
 
 void TMainForm::buildLayout() {
-    setWindowTitle(QStringLiteral("トヴァネファイル Lite 2.0"));
+    setWindowTitle(QString::fromUtf8(ProgramName));
     resize(1100, 780);
 
     auto* central = new QWidget(this);

@@ -8,6 +8,7 @@
 #include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
+#include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "platform/Dialogs.h"
 
@@ -22,7 +23,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -35,14 +35,6 @@ void paintBackground(QLineEdit* line, const QColor& color) {
     palette.setColor(QPalette::Base, color);
     palette.setColor(QPalette::Window, color);
     line->setPalette(palette);
-}
-
-// A typed number: blanks around it are allowed, anything else that is not a decimal integer
-// within 32 bits is not a number.
-std::optional<int> parseNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 QString dbSystemError() {
@@ -100,21 +92,30 @@ void TMainForm::ResetChart() {
     LastPatientNo = 0;
     ResetThumbnails();
     NumberConfirmed = false;
+    patientAccepted_ = false;
     ResetSelection();
     PageTab->ClearPage();
+    UpdateTitle();
 }
 
 void TMainForm::ClearButtonClick() {
-    // "クリア" stays enabled while a long operation lets window events run; emptying the
-    // Scanner folder and the pages under a volume being loaded would leave the two out of step.
+    // Emptying the Scanner folder and the pages under a long operation (a volume being
+    // loaded, say) would leave the two out of step.
     if (busyDepth_ > 0)
+        return;
+    // Pages not saved are lost with the folder: one question first, and Enter answers No.
+    if (!WorkingPages.isEmpty() &&
+        Dialogs::instance().message(
+            this, Dialogs::Kind::Confirmation, QStringLiteral("取り込んだページを消去しますか？"),
+            Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
         return;
     ResetChart();
 }
 
-void TMainForm::refuseEntry(const QString& text) {
+void TMainForm::refuseEntry(const QString& text, QWidget* field) {
     Dialogs::instance().message(this, Dialogs::Kind::Warning, text, Dialogs::Yes);
     SetStatus(1, text);
+    field->setFocus();
 }
 
 void TMainForm::setStatusLineColor(const QColor& color) {
@@ -125,18 +126,20 @@ void TMainForm::setStatusLineColor(const QColor& color) {
 void TMainForm::PidBtnClick() {
     const QString text = IdEdit->text();
     if (text.isEmpty())
-        return refuseEntry(QStringLiteral("患者番号がありません。"));
-    const std::optional<int> number = parseNumber(text);
+        return refuseEntry(QStringLiteral("患者番号がありません。"), IdEdit);
+    const std::optional<int> number = typedNumber(text);
     if (!number)
-        return refuseEntry(QStringLiteral("患者番号に誤りがあります。"));
+        return refuseEntry(QStringLiteral("患者番号に誤りがあります。"), IdEdit);
     if (*number < 0 || *number > 99999999)
-        return refuseEntry(QStringLiteral("患者番号の範囲を越えています。"));
+        return refuseEntry(QStringLiteral("患者番号の範囲を越えています。"), IdEdit);
     // 0 is also the "none accepted" value, so it is refused right after a reset.
     if (*number == LastPatientNo)
-        return refuseEntry(QStringLiteral("患者番号が前と同じです。"));
+        return refuseEntry(QStringLiteral("患者番号が前と同じです。"), IdEdit);
 
     PatientNo = LastPatientNo = *number;
     ResetSelection();
+    patientAccepted_ = true;
+    UpdateTitle();
     PageControl->setCurrentWidget(KanjaKihon);
 
     std::vector<IndexRow> rows;
@@ -166,6 +169,8 @@ void TMainForm::PidBtnClick() {
             SetStatus(1, QStringLiteral("書き込みデータが必要です。"));
             SaveButton->setEnabled(false);
         }
+        UpdateTitle();
+        PatientTab->PName->setFocus();
         return;
     }
 
@@ -182,17 +187,19 @@ void TMainForm::PidBtnClick() {
     PrintBtn->setEnabled(false);
     EraseBtn->setEnabled(false);
     SaveButton->setEnabled(false);
+    VolNoEdit->setFocus();
+    VolNoEdit->lineEdit()->selectAll();
 }
 
 void TMainForm::SubNoBtnClick() {
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
-        return refuseEntry(QStringLiteral("連番がありません。"));
-    const std::optional<int> number = parseNumber(text);
+        return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);
+    const std::optional<int> number = typedNumber(text);
     if (!number)
-        return refuseEntry(QStringLiteral("連番に誤りがあります。"));
+        return refuseEntry(QStringLiteral("連番に誤りがあります。"), VolNoEdit);
     if (*number < 0 || *number > 9999)
-        return refuseEntry(QStringLiteral("連番の範囲を越えています。"));
+        return refuseEntry(QStringLiteral("連番の範囲を越えています。"), VolNoEdit);
 
     VolumeNo = *number;
     std::vector<IndexRow> rows;
@@ -204,8 +211,11 @@ void TMainForm::SubNoBtnClick() {
         return;
     }
     NumberConfirmed = true;
+    patientAccepted_ = true;
+    UpdateTitle();
 
     if (rows.empty()) {
+        prefillNewVolume();
         FilingState = TFilingState::New;
         setStatusLineColor(statusWhite);
         StatusMess1->setText(QStringLiteral("連番の新規作成"));

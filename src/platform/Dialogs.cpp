@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -71,9 +72,13 @@ int QtDialogs::message(QWidget* parent, Kind kind, const QString& text, int butt
                {Ok, QMessageBox::Ok},
                {Cancel, QMessageBox::Cancel},
                {Abort, QMessageBox::Abort}};
-    for (const auto& m : map)
-        if (buttons & m.ours)
-            box.addButton(m.qt);
+    for (const auto& m : map) {
+        if (!(buttons & m.ours))
+            continue;
+        QPushButton* added = box.addButton(m.qt);
+        if (m.ours == No && (buttons & DefaultNo))
+            box.setDefaultButton(added);
+    }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& m : map)

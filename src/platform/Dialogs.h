@@ -16,12 +16,14 @@ class QWidget;
 class Dialogs {
 public:
     enum class Kind { Warning, Error, Confirmation, Information };
-    enum Button { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8, Abort = 0x10 };
+    // DefaultNo is no button: added to the buttons of a box, it makes Enter press No. Every
+    // question that destroys or ends something carries it, so that Enter never does it.
+    enum Button { Yes = 0x1, No = 0x2, Ok = 0x4, Cancel = 0x8, Abort = 0x10, DefaultNo = 0x100 };
 
     virtual ~Dialogs() = default;
 
-    // A modal message box with the given buttons (a combination of Button); returns the
-    // button pressed.
+    // A modal message box with the given buttons (a combination of Button, perhaps with
+    // DefaultNo); returns the button pressed.
     virtual int message(QWidget* parent, Kind kind, const QString& text, int buttons) = 0;
 
     // File dialogs; an empty result (or list) means the user cancelled.

@@ -19,7 +19,9 @@ QStringList ScriptedDialogs::texts() const {
 }
 
 int ScriptedDialogs::message(QWidget*, Kind kind, const QString& text, int buttons) {
-    boxes.append({kind, text, buttons});
+    const int defaultButton = (buttons & DefaultNo) ? int(No) : 0;
+    buttons &= ~DefaultNo;
+    boxes.append({kind, text, buttons, defaultButton});
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();

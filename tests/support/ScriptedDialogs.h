@@ -13,7 +13,8 @@ public:
     struct Box {
         Kind kind;
         QString text;
-        int buttons;
+        int buttons;           // the buttons shown, without DefaultNo
+        int defaultButton = 0; // the button Enter presses: No with DefaultNo, else 0
     };
 
     ScriptedDialogs();
