@@ -48,6 +48,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectAcquisition();
     connectSaving();
     connectConfirmation();
+    connectIndexWindows();
 }
 
 TMainForm::~TMainForm() {

@@ -31,8 +31,12 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class Scanner;
+class TDBMenteForm;
+class TDBRegChkForm;
+class TDBSearchForm;
 class TErrorLogForm;
 class TPatientTab;
+class TTovaneExistForm;
 
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
@@ -368,6 +372,24 @@ private:
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
     bool writingVolume_ = false;
+    // ----------------------------------------------------------------------------------------
+
+    // Index windows: search, maintenance and the two checks ---------------------------------
+public:
+    TDBSearchForm* DBSearchForm = nullptr;
+    TDBMenteForm* DBMenteForm = nullptr;
+    TDBRegChkForm* DBRegChkForm = nullptr;
+    TTovaneExistForm* TovaneExistForm = nullptr;
+
+public slots:
+    void SearchBtnClick();
+    void DBVacuumMenuClick();
+    void DBMenteMenuClick();
+    void DBRegChkMenuClick();
+    void TovaneExistMenuClick();
+
+private:
+    void connectIndexWindows();
     // ----------------------------------------------------------------------------------------
 
 protected:

@@ -35,6 +35,10 @@ QByteArray columnBytes(IndexColumn column, const QString& text) {
     return limit > 0 ? cutToBytes(encode(text), limit) : encode(text);
 }
 
+QString textFrom(const SqliteStatement& s, IndexColumn column) {
+    return decode(s.text(columnName(column)));
+}
+
 IndexRow rowFrom(const SqliteStatement& s) {
     IndexRow row;
     row.patientNo = int(s.integer("TOVANENO"));
@@ -131,7 +135,23 @@ int ChartIndex::updateVolume(const IndexRow& row) {
     return changed;
 }
 
+IndexRow IndexCursor::row() const {
+    return rowFrom(statement_);
+}
+
+QString IndexCursor::text(IndexColumn column) const {
+    return textFrom(statement_, column);
+}
+
 std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
+    IndexCursor cursor = keySearch(keys);
+    std::vector<IndexRow> rows;
+    while (cursor.next())
+        rows.push_back(cursor.row());
+    return rows;
+}
+
+IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
     std::string sql = "SELECT * FROM PDF_PATH WHERE ";
     std::vector<QByteArray> values;
     for (int n = 1; n <= keyCount; ++n) {
@@ -149,7 +169,7 @@ std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
     SqliteStatement s(db_, sql.c_str());
     for (size_t i = 0; i < values.size(); ++i)
         s.bind(int(i) + 1, values[i]);
-    return readRows(s);
+    return IndexCursor(std::move(s));
 }
 
 std::vector<IndexRow> ChartIndex::patientRows(int patientNo) {
@@ -170,10 +190,18 @@ std::vector<IndexRow> ChartIndex::rowsWithFileName(const QString& fileName) {
 }
 
 std::vector<IndexRow> ChartIndex::patientRange(int from, int to) {
+    IndexCursor cursor = rangeCursor(from, to);
+    std::vector<IndexRow> rows;
+    while (cursor.next())
+        rows.push_back(cursor.row());
+    return rows;
+}
+
+IndexCursor ChartIndex::rangeCursor(int from, int to) {
     SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE TOVANENO >= ? and TOVANENO <= ?;");
     s.bind(1, qint64(from));
     s.bind(2, qint64(to));
-    return readRows(s);
+    return IndexCursor(std::move(s));
 }
 
 void ChartIndex::vacuum() {
@@ -188,6 +216,75 @@ std::vector<IndexRow> ChartIndex::allRows() {
         rows.back().rowId = s.integer("TOVANE_ROW_ID");
     }
     return rows;
+}
+
+std::vector<qint64> ChartIndex::allRowIds() {
+    SqliteStatement s(db_, "SELECT rowid AS TOVANE_ROW_ID FROM PDF_PATH ORDER BY rowid;");
+    std::vector<qint64> ids;
+    while (s.step())
+        ids.push_back(s.integer("TOVANE_ROW_ID"));
+    return ids;
+}
+
+std::vector<IndexRow> ChartIndex::rowsBetween(qint64 first, qint64 last) {
+    SqliteStatement s(db_, "SELECT rowid AS TOVANE_ROW_ID, * FROM PDF_PATH "
+                           "WHERE rowid >= ? AND rowid <= ? ORDER BY rowid;");
+    s.bind(1, first);
+    s.bind(2, last);
+    std::vector<IndexRow> rows;
+    while (s.step()) {
+        rows.push_back(rowFrom(s));
+        rows.back().rowId = s.integer("TOVANE_ROW_ID");
+    }
+    return rows;
+}
+
+int ChartIndex::updateRow(qint64 rowId, const IndexRow& row,
+                          const std::vector<IndexColumn>& columns) {
+    if (columns.empty())
+        return 0;
+    // The column names come from our own table of names, never from input.
+    std::string sql = "UPDATE PDF_PATH SET ";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        sql += i ? ", " : "";
+        sql += columnName(columns[i]);
+        sql += " = ?";
+    }
+    sql += " WHERE rowid = ?;";
+    SqliteStatement s(db_, sql.c_str());
+    int n = 1;
+    for (IndexColumn column : columns) {
+        switch (column) {
+        case IndexColumn::TovaneNo:
+            s.bind(n++, qint64(row.patientNo));
+            break;
+        case IndexColumn::TovaneSubNo:
+            s.bind(n++, qint64(row.volumeNo));
+            break;
+        case IndexColumn::TovaneDate:
+            s.bind(n++, columnBytes(column, row.tovaneDate));
+            break;
+        case IndexColumn::FilePath:
+            s.bind(n++, columnBytes(column, row.filePath));
+            break;
+        case IndexColumn::InetPath:
+            s.bind(n++, columnBytes(column, row.inetPath));
+            break;
+        case IndexColumn::FileName:
+            s.bind(n++, columnBytes(column, row.fileName));
+            break;
+        default:
+            s.bind(n++,
+                   columnBytes(column, row.keys[size_t(int(column) - int(IndexColumn::Key1))]));
+            break;
+        }
+    }
+    s.bind(n, rowId);
+    SqliteTransaction transaction(db_);
+    s.run();
+    const int changed = db_.changes();
+    transaction.commit();
+    return changed;
 }
 
 void ChartIndex::setText(qint64 rowId, IndexColumn column, const QString& value) {

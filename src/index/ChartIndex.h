@@ -16,6 +16,24 @@
 #include <QString>
 #include <vector>
 
+// The rows of one running query, read one at a time, so that a long result can be shown
+// while it is still being read. The cursor holds its statement open on the connection until
+// it is destroyed: read to the end (or drop it) within one user action, since an open read
+// makes VACUUM on the same connection fail.
+class IndexCursor {
+public:
+    explicit IndexCursor(SqliteStatement statement) : statement_(std::move(statement)) {}
+    // Steps to the next row: false at the end. Throws SqliteError.
+    bool next() { return statement_.step(); }
+    // The current row, every column decoded.
+    IndexRow row() const;
+    // One text column of the current row, decoded alone (cheaper than row()).
+    QString text(IndexColumn column) const;
+
+private:
+    SqliteStatement statement_;
+};
+
 class ChartIndex {
 public:
     // Connects to the index file at `path`. The file must exist (it is never created here),
@@ -46,22 +64,35 @@ public:
     // without regard to case (see Cp932Like.h). Rows in table order. Throws
     // std::invalid_argument when every keyword is empty.
     std::vector<IndexRow> searchKeys(const IndexKeys& keys);
+    // The same statement as a cursor.
+    IndexCursor keySearch(const IndexKeys& keys);
     // The rows of a patient, in table order.
     std::vector<IndexRow> patientRows(int patientNo);
     // The rows whose FILENAME is exactly `fileName` (letter case counts).
     std::vector<IndexRow> rowsWithFileName(const QString& fileName);
     // The rows with from <= TOVANENO <= to.
     std::vector<IndexRow> patientRange(int from, int to);
+    // The same statement as a cursor.
+    IndexCursor rangeCursor(int from, int to);
     // Compacts the index file.
     void vacuum();
 
     // Browsing and editing the whole table by hand (maintenance), rows addressed by row id.
     // All rows in row id order, with rowId filled.
     std::vector<IndexRow> allRows();
+    // The row ids of every row, ascending: the maintenance grid holds only these and reads
+    // the rows it shows in blocks.
+    std::vector<qint64> allRowIds();
+    // The rows with first <= row id <= last, in row id order, with rowId filled.
+    std::vector<IndexRow> rowsBetween(qint64 first, qint64 last);
     // Sets one text column of one row (cut to the column's byte limit).
     void setText(qint64 rowId, IndexColumn column, const QString& value);
     // Sets TOVANENO or TOVANESUBNO of one row.
     void setNumber(qint64 rowId, IndexColumn column, int value);
+    // Writes the given columns of `row` to the row `rowId` in one transaction: all of them
+    // or, when a statement fails, none. Texts are cut to their limits; columns not named keep
+    // their stored bytes. Returns the number of rows changed (0 when the row is gone).
+    int updateRow(qint64 rowId, const IndexRow& row, const std::vector<IndexColumn>& columns);
     void deleteRow(qint64 rowId);
 
     // The connection, for what the functions above do not cover.

@@ -1,0 +1,59 @@
+#pragma once
+// The unindexed file check "DB登録録確認": walks a folder tree the user picks and lists every
+// file in it that the index does not know at that place, one line "<name> is missing" each.
+// A file counts as known when a row with its FILENAME has Target + FILEPATH + "\" + name
+// (the first doubled "\" reduced) equal to the file's own path, letter case counting; paths
+// are compared in the system's "\" form.
+
+#include "indexwork/CheckResultForm.h"
+
+class ChartIndex;
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class TRegistory;
+
+class TDBRegChkForm : public TCheckResultForm {
+    Q_OBJECT
+public:
+    // The error code of a walk that met a folder it could not list.
+    static constexpr int FolderError = 100;
+
+    TDBRegChkForm(ChartIndex& index, const TRegistory& settings, QWidget* parent = nullptr);
+
+    // The folder picked in the tree, in the file system's form; empty before a pick.
+    QString ChosenFolder() const { return chosen_; }
+    // Picks `folder` in the tree, as a click on it does.
+    void PickFolder(const QString& folder);
+
+    QTreeView* FolderTree = nullptr;
+    QFileSystemModel* Folders = nullptr;
+    QLineEdit* TovaneFolderPath = nullptr;
+    QPushButton* ExecButton = nullptr;
+    QPushButton* StopButton = nullptr;
+
+public slots:
+    void ExecButtonClick();
+    void StopButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FolderPicked(const QString& folder);
+    // Walks `folder` (file system form, no trailing "/"; "" for the root); 0 or FolderError.
+    int WalkFolder(const QString& folder);
+    // Checks one file of `folder` against the index; false when the query failed.
+    bool CheckFile(const QString& folder, const QString& name);
+
+    ChartIndex& index_;
+    const TRegistory& settings_;
+    QString chosen_;
+    QString target_; // Target at the start of a run, in the system's "\" form
+    bool stop_ = true;
+    bool databaseError_ = false;
+    bool running_ = false;
+};
