@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds (warnings shown; `-DTOVANE_WERROR=ON` makes them errors) and
+# runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

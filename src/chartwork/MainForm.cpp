@@ -9,6 +9,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
+#include "slips/InputForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
     ErrorLogForm->ClearErrors();
+    InputForm = new TInputForm(ItemFormat, Ws.paperDir(), this);
 
     connect(CloseButton, &QPushButton::clicked, this, &TMainForm::CloseButtonClick);
     connect(ExitMenu, &QAction::triggered, this, &TMainForm::CloseButtonClick);
@@ -43,6 +45,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connect(UtilMenu, &QMenu::aboutToShow, this, &TMainForm::UtilNemuClick);
     connect(ErrorClearMenu, &QAction::triggered, this, &TMainForm::ErrorClearMenuClick);
     connect(ErrorShowMenu, &QAction::triggered, this, &TMainForm::ErrorShowMenuClick);
+    connect(InputSetMenu, &QAction::triggered, this, &TMainForm::InputMenuClick);
     connectSelection();
     connectPageList();
     connectAcquisition();
@@ -228,6 +231,10 @@ void TMainForm::ReportActivityFailure() {
 
 void TMainForm::ErrorClearMenuClick() {
     ErrorLogForm->ClearErrors();
+}
+
+void TMainForm::InputMenuClick() {
+    Dialogs::instance().exec(InputForm);
 }
 
 void TMainForm::ErrorShowMenuClick() {

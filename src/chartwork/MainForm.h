@@ -35,6 +35,7 @@ class TDBMenteForm;
 class TDBRegChkForm;
 class TDBSearchForm;
 class TErrorLogForm;
+class TInputForm;
 class TPatientTab;
 class TTovaneExistForm;
 
@@ -78,6 +79,7 @@ public:
     TDirFile DirFile;
     ActivityLog Activity;
     TErrorLogForm* ErrorLogForm = nullptr;
+    TInputForm* InputForm = nullptr; // the slip template designer
     ChartIndex Index; // the chart index, connected while the window is shown
     TItemFormat ItemFormat; // the slip field formats, shared by the slip entry and designer
 
@@ -291,6 +293,7 @@ public slots:
     void UtilNemuClick();
     void ErrorClearMenuClick();
     void ErrorShowMenuClick();
+    void InputMenuClick();
     // Opens the main menu at a screen point.
     void PopupMainMenu(const QPoint& screenPoint);
 

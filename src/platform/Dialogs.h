@@ -38,6 +38,12 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual bool chooseColor(QWidget* parent, QColor& color) = 0;
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // The font dialog with a colour choice for text (Qt's font dialog has none): on OK both
+    // are set. By default it is the plain font dialog and the colour stays.
+    virtual bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) {
+        Q_UNUSED(color);
+        return chooseFont(parent, font);
+    }
     // The print dialog, opened at `printerName` when that printer is installed; returns the
     // device name of the printer chosen, empty when the user cancelled.
     virtual QString choosePrinter(QWidget* parent, const QString& printerName) = 0;
