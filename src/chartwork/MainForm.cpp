@@ -4,6 +4,8 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/ErrorLogForm.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "chartwork/PresetLists.h"
 #include "chartwork/ScannerLeftovers.h"
 #include "chartwork/ToolCursors.h"
@@ -51,6 +53,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connectAcquisition();
     connectSaving();
     connectConfirmation();
+    connectPageView();
     connectIndexWindows();
 }
 

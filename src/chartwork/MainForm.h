@@ -4,6 +4,7 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
+#include "chartwork/ImageUnit.h"
 #include "chartwork/WorkingPages.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -36,6 +38,10 @@ class TDBRegChkForm;
 class TDBSearchForm;
 class TErrorLogForm;
 class TInputForm;
+class TPageCanvas;
+class TPageHost;
+class TPageTab;
+class TPageView;
 class TPatientTab;
 class TTovaneExistForm;
 
@@ -142,7 +148,7 @@ public:
     QToolButton* UndoBtn = nullptr;
     QToolButton* PrintButtons[8] = {}; // Print1Button to Print8Button
     QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;
+    TPageCanvas* Image1 = nullptr; // the page view's widget, made by TPageView
     QPushButton* BeforeBtn = nullptr;
     QPushButton* AfterBtn = nullptr;
     QComboBox* ShioriBox = nullptr;
@@ -284,6 +290,58 @@ private:
     QList<QObject*> busyControls() const;
     QList<bool> busyStates_;
     int busyDepth_ = 0;
+    // ----------------------------------------------------------------------------------------
+
+    // Page view and page tab ----------------------------------------------------------------
+public:
+    // The bitmap helper of the turns and of placing a page on paper.
+    TImageUnit ImageUnit;
+    // The view of the tab "ページ": the shown page's pixels, zoom, tools, turns and undo.
+    TPageView* PageView = nullptr;
+    // Which page the tab shows, its bookmark and note, and the write-back of its pixels.
+    std::unique_ptr<TPageTab> PageTab;
+
+    // Writes the shown page's pixels back to its image file in the Scanner folder when they
+    // changed (a page only looked at keeps its file byte for byte). Returns false when the
+    // page may not be left or sent: its file is read-only or missing, or the write failed;
+    // it has then shown "カルテ画像の保護に失敗しました。" itself and the file is as it was.
+    // Senders call it before a page is sent; CurrentPage is the shown page.
+    bool StorePageImage();
+    // True while the tab "ページ" shows a page (WorkingPages[CurrentPage]) in the view.
+    bool PageShown() const;
+    // Shows WorkingPages[CurrentPage] on the tab "ページ".
+    void ShowPage();
+
+public slots:
+    void PenBtnClick();
+    void EraserBtnClick();
+    void LineBtnClick();
+    void CurcleBtnClick();
+    void SquareBtnClick();
+    void SpoitBtnClick();
+    void StrSetBtnClick();
+    void ColorBtnClick();
+    void DotSizeBoxClick();
+    void StrPropertyBtnClick();
+    void ZoomInBtnClick();
+    void ZoomOutBtnClick();
+    void RotLeftBtnClick();
+    void RotRieghtBtnClick();
+    void UpDownBtnClick();
+    void UndoBtnClick();
+    void KanjakakuninShow();
+    void KanjakakuninHide();
+    void BeforeBtnClick();
+    void AfterBtnClick();
+
+private:
+    friend class MainFormPageHost;
+    void connectPageView();
+    // Before a save from the tab "ページ": the edits of the shown page go into its record and
+    // its changed pixels into its file. False when they could not be written.
+    bool storeShownPageForSave();
+    std::unique_ptr<TPageHost> pageHost_;
+    QWidget* lastTab_ = nullptr;
     // ----------------------------------------------------------------------------------------
 
 public slots:

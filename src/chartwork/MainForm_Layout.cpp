@@ -254,15 +254,9 @@ QWidget* TMainForm::buildPageTab() {
     tools->addStretch(1);
     layout->addLayout(tools);
 
+    // The page view (Image1) is put into the scroll box by the page view area.
     ScrollBox1 = new QScrollArea(tab);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true);
-    Image1->setAccessibleName(QStringLiteral("ページ"));
-    Image1->hide();
-    ScrollBox1->setWidget(Image1);
-    ScrollBox1->setWidgetResizable(false);
     layout->addWidget(ScrollBox1, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -124,6 +124,9 @@ void TMainForm::SaveButtonClick() {
     if (writingVolume_)
         return;
     SetStatus(1, QString());
+    // Marks on the shown page are in its file before the volume is written from the files.
+    if (!storeShownPageForSave())
+        return;
     if (!PatientTab->CheckPatientFields()) {
         Dialogs::instance().message(
             this, Dialogs::Kind::Warning,

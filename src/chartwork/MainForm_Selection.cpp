@@ -5,6 +5,8 @@
 #include "chartwork/MainForm.h"
 
 #include "chartfile/ChartFileReader.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
 #include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
@@ -61,6 +63,7 @@ void TMainForm::connectSelection() {
 void TMainForm::ResetSelection() {
     SetStatus(0, QString());
     SetStatus(1, QString());
+    PageView->EndDrawing();
     FilingState = TFilingState::Idle;
     SubNoBtn->setEnabled(false);
     VolNoEdit->clear();
@@ -91,7 +94,7 @@ void TMainForm::ResetChart() {
     NumberConfirmed = false;
     patientAccepted_ = false;
     ResetSelection();
-    Image1->hide();
+    PageTab->ClearPage();
     UpdateTitle();
 }
 

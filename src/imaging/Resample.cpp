@@ -86,38 +86,74 @@ Taps makeTaps(int src, int dst, double ratio) {
     return taps;
 }
 
-// Vertical then horizontal pass, one destination row at a time: the weighted sum of the
-// source rows is kept with 8 extra bits of precision before the horizontal pass.
+// Vertical then horizontal pass over the destination pixels of `part`, one destination row
+// at a time: the weighted sum of the source rows is kept with 8 extra bits of precision before
+// the horizontal pass. Only the source columns that `part` reads are summed. The pixel at
+// (x, y) of the full destination lands at (x, y) - part.topLeft() of `dst`.
 template <int Channels>
-void scaleRows(const QImage& src, QImage& dst, const Taps& across, const Taps& down) {
-    const int srcValues = src.width() * Channels;
-    std::vector<int32_t> acc(srcValues);
-    std::vector<uint16_t> row(srcValues);
-    for (int y = 0; y < dst.height(); ++y) {
+void scaleRows(const QImage& src, QImage& dst, const Taps& across, const Taps& down,
+               const QRect& part) {
+    const int x0 = part.left();
+    const int x1 = part.right() + 1;
+    int first = across.first[x0];
+    int last = first;
+    for (int x = x0; x < x1; ++x)
+        last = std::max(last, across.first[x] + across.count[x]);
+    first = std::min(first, src.width() - 1);
+    last = std::min(last, src.width());
+    const int values = (last - first) * Channels;
+    std::vector<int32_t> acc(values);
+    std::vector<uint16_t> row(values);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
         std::fill(acc.begin(), acc.end(), 0);
         const int32_t* wy = down.weights.data() + size_t(y) * down.stride;
         for (int k = 0; k < down.count[y]; ++k) {
-            const uint8_t* s = src.constScanLine(down.first[y] + k);
+            const uint8_t* s = src.constScanLine(down.first[y] + k) + size_t(first) * Channels;
             const int32_t w = wy[k];
-            for (int v = 0; v < srcValues; ++v)
+            for (int v = 0; v < values; ++v)
                 acc[v] += w * s[v];
         }
-        for (int v = 0; v < srcValues; ++v)
+        for (int v = 0; v < values; ++v)
             row[v] = static_cast<uint16_t>((acc[v] + (1 << 5)) >> 6); // value << 8
-        uint8_t* out = dst.scanLine(y);
-        for (int x = 0; x < dst.width(); ++x) {
+        uint8_t* out = dst.scanLine(y - part.top());
+        for (int x = x0; x < x1; ++x) {
             const int32_t* wx = across.weights.data() + size_t(x) * across.stride;
-            const uint16_t* s = row.data() + size_t(across.first[x]) * Channels;
+            const uint16_t* s = row.data() + size_t(across.first[x] - first) * Channels;
             int32_t sum[Channels] = {};
             for (int k = 0; k < across.count[x]; ++k)
                 for (int c = 0; c < Channels; ++c)
                     sum[c] += wx[k] * s[k * Channels + c];
             for (int c = 0; c < Channels; ++c) {
                 const int32_t v = (sum[c] + (1 << 21)) >> 22;
-                out[x * Channels + c] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+                out[(x - x0) * Channels + c] = static_cast<uint8_t>(std::clamp(v, 0, 255));
             }
         }
     }
+}
+
+QImage scalePart(const QImage& image, QSize target, double ratioX, double ratioY,
+                 const QRect& wanted) {
+    if (image.isNull() || target.isEmpty() || !(ratioX > 0) || !(ratioY > 0))
+        return QImage();
+    const QRect part = wanted & QRect(QPoint(0, 0), target);
+    if (part.isEmpty())
+        return QImage();
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const QImage src = grey || image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    if (src.size() == target && ratioX == 1.0 && ratioY == 1.0)
+        return part == src.rect() ? src : src.copy(part);
+    QImage dst(part.size(), src.format());
+    if (dst.isNull())
+        return QImage();
+    const Taps across = makeTaps(src.width(), target.width(), ratioX);
+    const Taps down = makeTaps(src.height(), target.height(), ratioY);
+    if (grey)
+        scaleRows<1>(src, dst, across, down, part);
+    else
+        scaleRows<4>(src, dst, across, down, part);
+    return dst;
 }
 
 } // namespace
@@ -130,22 +166,12 @@ QImage smoothScale(const QImage& image, QSize target) {
 }
 
 QImage smoothScaleByRatio(const QImage& image, QSize target, double ratioX, double ratioY) {
-    if (image.isNull() || target.isEmpty() || !(ratioX > 0) || !(ratioY > 0))
+    return scalePart(image, target, ratioX, ratioY, QRect(QPoint(0, 0), target));
+}
+
+QImage smoothScalePart(const QImage& image, QSize target, const QRect& part) {
+    if (image.isNull() || target.isEmpty())
         return QImage();
-    const bool grey = image.format() == QImage::Format_Grayscale8;
-    const QImage src = grey || image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    if (src.size() == target && ratioX == 1.0 && ratioY == 1.0)
-        return src;
-    QImage dst(target, src.format());
-    if (dst.isNull())
-        return QImage();
-    const Taps across = makeTaps(src.width(), target.width(), ratioX);
-    const Taps down = makeTaps(src.height(), target.height(), ratioY);
-    if (grey)
-        scaleRows<1>(src, dst, across, down);
-    else
-        scaleRows<4>(src, dst, across, down);
-    return dst;
+    return scalePart(image, target, double(image.width()) / target.width(),
+                     double(image.height()) / target.height(), part);
 }

@@ -4,6 +4,7 @@
 // fractional coverage) and enlargement interpolates linearly; nothing is ever sampled nearest.
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 // Scales `image` to exactly `target`. Format_Grayscale8 stays grey; every other format is
@@ -16,3 +17,7 @@ QImage smoothScale(const QImage& image, QSize target);
 // the luma size, so their own ratio is slightly off the picture's. Whatever a destination
 // pixel covers beyond the source is taken from the source's last row or column.
 QImage smoothScaleByRatio(const QImage& image, QSize target, double ratioX, double ratioY);
+
+// The pixels of smoothScale(image, target) inside `part` (clipped to the target), computed
+// without scaling the rest: a view can refresh the rectangle that a mark changed.
+QImage smoothScalePart(const QImage& image, QSize target, const QRect& part);

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FontColorDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -126,6 +128,15 @@ bool QtDialogs::chooseFont(QWidget* parent, QFont& font) {
     if (ok)
         font = chosen;
     return ok;
+}
+
+bool QtDialogs::chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) {
+    FontColorDialog dialog(font, color, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.font();
+    color = dialog.color();
+    return true;
 }
 
 QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {

@@ -79,6 +79,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;

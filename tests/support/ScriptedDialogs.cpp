@@ -81,8 +81,18 @@ bool ScriptedDialogs::chooseColor(QWidget*, QColor& color) {
     return true;
 }
 
-bool ScriptedDialogs::chooseFont(QWidget*, QFont&) {
-    return false;
+bool ScriptedDialogs::chooseFont(QWidget* parent, QFont& font) {
+    QColor unused;
+    return chooseFontWithColor(parent, font, unused);
+}
+
+bool ScriptedDialogs::chooseFontWithColor(QWidget*, QFont& font, QColor& color) {
+    if (fontAnswers.empty())
+        return false;
+    font = fontAnswers.front().font;
+    color = fontAnswers.front().color;
+    fontAnswers.pop_front();
+    return true;
 }
 
 QString ScriptedDialogs::choosePrinter(QWidget*, const QString& printerName) {

@@ -27,6 +27,12 @@ public:
     std::deque<int> saveFilterAnswers;   // the filter index a saveFile answer reports
     std::deque<QString> folderAnswers;
     std::deque<QColor> colorAnswers;
+    // chooseFont and chooseFontWithColor answers: the font, and the colour for the latter.
+    struct FontAnswer {
+        QFont font;
+        QColor color;
+    };
+    std::deque<FontAnswer> fontAnswers;
     std::deque<QString> printerAnswers; // print dialog: the printer chosen, empty = cancel
     // Called for each exec(QDialog*); returns the dialog's result. Default: Rejected.
     std::deque<std::function<int(QDialog*)>> dialogHandlers;
@@ -60,6 +66,7 @@ public:
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
+    bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
     int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;

@@ -1,0 +1,273 @@
+// The tab "ページ" on a 2480 x 3508 scanned page (A4 at 300 dpi, a scanner JPEG at quality 90),
+// through the main window: the next page shown and painted beside the in-process decode of the
+// same file; a pen segment at zoom 1.0 with its repaint; a quarter turn; the undo store after
+// 50 pen strokes; the view's peak memory at zoom 5.64.
+#include "chartwork/MainForm.h"
+#include "chartwork/PageCanvas.h"
+#include "chartwork/PageView.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/PageImage.h"
+#include "index/IndexFile.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QSize kScanSize(2480, 3508);
+
+// Stands in for the person at the screen: every box is answered with its first button.
+class AnsweringDialogs : public Dialogs {
+public:
+    int message(QWidget*, Kind, const QString&, int buttons) override {
+        for (int b : {Yes, Ok, No, Cancel, Abort})
+            if (buttons & b)
+                return b;
+        return Ok;
+    }
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
+                     int*) override {
+        return {};
+    }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool chooseColor(QWidget*, QColor&) override { return false; }
+    bool chooseFont(QWidget*, QFont&) override { return false; }
+    int exec(QDialog*) override { return 0; }
+    QString choosePrinter(QWidget*, const QString&) override { return {}; }
+    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
+    void openUrl(const QString&) override {}
+};
+
+// A scanned page: paper with ruled lines, handwriting-like strokes and sensor noise, so that
+// the JPEG has the size and decoding cost of a real scan.
+QByteArray makeScan() {
+    QRandomGenerator random(7);
+    QImage image(kScanSize, QImage::Format_RGB32);
+    image.fill(QColor(244, 241, 232));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(150, 170, 200), 3));
+    for (int y = 300; y < kScanSize.height() - 200; y += 90)
+        painter.drawLine(150, y, kScanSize.width() - 150, y);
+    painter.setPen(QPen(QColor(25, 30, 70), 5));
+    for (int y = 280; y < kScanSize.height() - 300; y += 90) {
+        for (int x = 180; x < 2200;) {
+            const int step = 12 + int(random.bounded(30));
+            painter.drawLine(x, y + int(random.bounded(40)) - 20, x + step,
+                             y + int(random.bounded(40)) - 20);
+            x += step;
+        }
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(7)) - 3;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
+                           qBound(0, qBlue(p) + grain, 255));
+        }
+    }
+    return encodeJpeg(image, 90);
+}
+
+const QByteArray& scan() {
+    static const QByteArray bytes = makeScan();
+    return bytes;
+}
+
+// A shown main window with two pages of the scan (A.jpg and B.jpg), the first picked and
+// shown on the tab "ページ".
+struct Window {
+    QTemporaryDir temp;
+    Workspace workspace{temp.filePath(QStringLiteral("program"))};
+    AnsweringDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+
+    Window() {
+        qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
+        QDir().mkpath(workspace.scannerDir());
+        QDir().mkpath(workspace.databaseDir());
+        createIndexFile(workspace.indexFile());
+        Dialogs::install(&dialogs);
+        form = std::make_unique<TMainForm>(workspace);
+        form->FormCreate();
+        form->resize(1280, 900);
+        form->show();
+        for (const char* latin : {"A.jpg", "B.jpg"}) {
+            const QString name = QString::fromLatin1(latin);
+            QFile file(workspace.scannerDir() + QLatin1Char('/') + name);
+            file.open(QIODevice::WriteOnly);
+            file.write(scan());
+            file.close();
+            form->AddPage(name, QString(), QString());
+        }
+        form->CurrentPage = 0;
+        form->PagePicked = true;
+        form->PageControl->setCurrentWidget(form->Kanjakakunin);
+        QCoreApplication::processEvents();
+    }
+    ~Window() {
+        form.reset();
+        Dialogs::install(nullptr);
+    }
+    QString path(const char* name) const {
+        return workspace.scannerDir() + QLatin1Char('/') + QLatin1String(name);
+    }
+    void mouse(QEvent::Type type, QPoint at) const {
+        QMouseEvent event(type, at, form->Image1->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &event);
+    }
+};
+
+// Memory of the process from /proc/self/status, in MB: "VmRSS" or "VmHWM" (the peak).
+double memoryMb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
+    return 0;
+}
+
+void BM_DecodePage(benchmark::State& state) {
+    Window window;
+    const QString path = window.path("A.jpg");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadPageImage(path));
+}
+BENCHMARK(BM_DecodePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "次頁"/"前頁" on pages only looked at: the check of the page's file, the next page decoded,
+// the view sized and painted. Nothing is encoded or written.
+void BM_ShowNextPage(benchmark::State& state) {
+    Window window;
+    const QByteArray before = scan();
+    for (auto _ : state) {
+        (window.form->CurrentPage == 0 ? window.form->AfterBtn : window.form->BeforeBtn)->click();
+        window.form->Image1->repaint();
+    }
+    QFile a(window.path("A.jpg"));
+    a.open(QIODevice::ReadOnly);
+    if (a.readAll() != before)
+        state.SkipWithError("a page only looked at was written");
+}
+BENCHMARK(BM_ShowNextPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One mouse move of the pen at zoom 1.0: the segment drawn into the page (its tiles saved for
+// undo the first time) and the changed rectangle repainted.
+void BM_PenSegment(benchmark::State& state) {
+    Window window;
+    window.form->PenBtn->click();
+    const QPoint origin(200, 200);
+    window.mouse(QEvent::MouseButtonPress, origin);
+    int i = 0;
+    for (auto _ : state) {
+        // A zigzag within 300 x 300 pixels, 15 pixels a move.
+        const int step = i++ % 40;
+        const QPoint at = origin + QPoint(step < 20 ? step * 15 : (39 - step) * 15, (i * 7) % 300);
+        window.mouse(QEvent::MouseMove, at);
+        QCoreApplication::processEvents();
+    }
+    window.mouse(QEvent::MouseButtonRelease, origin);
+}
+BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// "右回転" on the window: the page turned, the former page kept as the undo step, the view
+// sized anew and painted.
+void BM_QuarterTurn(benchmark::State& state) {
+    Window window;
+    for (auto _ : state) {
+        window.form->RotRieghtBtn->click();
+        window.form->Image1->repaint();
+        state.PauseTiming();
+        window.form->PageView->ClearUndo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 50 pen strokes, each a scribble within its own 300 x 300 area of the page: the undo store's
+// size afterwards (counter undo_MB).
+void BM_UndoAfter50Strokes(benchmark::State& state) {
+    Window window;
+    window.form->PenBtn->click();
+    QRandomGenerator random(3);
+    for (auto _ : state) {
+        window.form->PageView->ClearUndo();
+        for (int stroke = 0; stroke < 50; ++stroke) {
+            const QPoint corner(int(random.bounded(2480 - 300)), int(random.bounded(3508 - 300)));
+            window.form->ScrollBox1->horizontalScrollBar()->setValue(corner.x());
+            window.form->ScrollBox1->verticalScrollBar()->setValue(corner.y());
+            window.mouse(QEvent::MouseButtonPress, corner);
+            for (int move = 0; move < 30; ++move)
+                window.mouse(QEvent::MouseMove,
+                             corner + QPoint(int(random.bounded(300)), int(random.bounded(300))));
+            window.mouse(QEvent::MouseButtonRelease, corner);
+        }
+    }
+    state.counters["undo_MB"] = double(window.form->PageView->undoStore().bytes()) / (1 << 20);
+    state.counters["steps"] = window.form->PageView->undoStore().count();
+}
+BENCHMARK(BM_UndoAfter50Strokes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Zoom 5.64 and the view painted at twenty places of the page: the peak memory of the process
+// above what it held with the page shown at 1.0 (counter peak_MB).
+void BM_ZoomedViewMemory(benchmark::State& state) {
+    Window window;
+    window.form->Image1->repaint();
+    const double shown = memoryMb("VmRSS:");
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak starts again from the present size
+    clear.close();
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i)
+            window.form->ZoomInBtn->click();
+        QScrollArea* box = window.form->ScrollBox1;
+        for (int i = 0; i < 20; ++i) {
+            box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() * i / 19);
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() * (19 - i) / 19);
+            window.form->Image1->repaint();
+        }
+        for (int i = 0; i < 5; ++i)
+            window.form->ZoomOutBtn->click();
+    }
+    state.counters["peak_MB"] = memoryMb("VmHWM:") - shown;
+}
+BENCHMARK(BM_ZoomedViewMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    scan(); // made before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

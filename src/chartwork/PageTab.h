@@ -1,0 +1,78 @@
+#pragma once
+// The tab "ページ" as a whole: which working page the view shows, the previous and next page
+// buttons, the bookmark and note of the shown page, and the write-back of its pixels to the
+// page's image file in the Scanner folder, where saving and sending pick them up.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class TPageView;
+class TWorkingPages;
+
+// What the page tab needs of the window that holds the working pages.
+class TPageHost {
+public:
+    virtual ~TPageHost() = default;
+    virtual TWorkingPages& workingPages() = 0;
+    virtual int currentPage() const = 0;
+    virtual void setCurrentPage(int index) = 0;
+    // Whether a list item has been picked since the list was last filled.
+    virtual bool pagePicked() const = 0;
+    virtual QString pagePath(const QString& fileName) const = 0;
+    // The record of `index` changed: its list caption and thumbnail follow it.
+    virtual void pageRecordChanged(int index, bool imageWritten) = 0;
+    // The zoom index with which a page is first shown (the setting ShowImage), and its update.
+    virtual int showImage() const = 0;
+    virtual void setShowImage(int zoomIndex) = 0;
+    virtual void setStatus(int panel, const QString& text) = 0;
+};
+
+struct TPageTabControls {
+    QPushButton* BeforeBtn;
+    QPushButton* AfterBtn;
+    QComboBox* ShioriBox;
+    QPlainTextEdit* NoteMemo;
+};
+
+class TPageTab {
+public:
+    TPageTab(TPageView& view, TPageHost& host, const TPageTabControls& controls);
+
+    void KanjakakuninShow();
+    void KanjakakuninHide();
+    void BeforeBtnClick();
+    void AfterBtnClick();
+
+    // Shows WorkingPages[CurrentPage]: its bookmark, its note (when it has one) and its image.
+    void ShowPage();
+    // Writes the shown page's pixels back to its image file, when they changed since it was
+    // shown or last written; a page only looked at keeps its file byte for byte. Returns
+    // false, and shows "カルテ画像の保護に失敗しました。" (confirmation, button Yes), when the
+    // file is read-only or missing or could not be written; the file is then as it was.
+    // Callers (leaving the page, sending it) stop on false.
+    bool StorePageImage();
+    // Takes the bookmark box and the note box into the record of the current page, and the
+    // bookmark into its list caption, when the boxes are that page's: a page never takes the
+    // bookmark or note shown for another one.
+    void TakePageEdits();
+    // Forgets the shown page (the chart was reset): nothing shown, no edits to take.
+    void ClearPage();
+    // True while a page of the working pages is shown in the view.
+    bool PageShown() const;
+    // The file name of the page the view holds; empty when none.
+    const QString& ShownFile() const { return shownFile_; }
+
+private:
+    void move(int step);
+    void enablePageButtons();
+
+    TPageView& view_;
+    TPageHost& host_;
+    TPageTabControls c_;
+    QString shownFile_; // FileName of the page whose pixels the view holds
+    QString editsFor_;  // FileName of the page whose bookmark and note the boxes show
+};
