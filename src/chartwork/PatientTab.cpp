@@ -118,6 +118,10 @@ QWidget* TPatientTab::buildPatientGroup(QWidget* tab) {
     }
     // The sex caption names the pair as a whole; each choice keeps its own name.
     PatientLabels[2]->setBuddy(PsexMale);
+    // Tab walks the fields in the order shown, through both choices of the sex.
+    QWidget::setTabOrder(PKana, PsexMale);
+    QWidget::setTabOrder(PsexMale, PsexFemale);
+    QWidget::setTabOrder(PsexFemale, PBirth);
 
     RequiredNote = new QLabel(QStringLiteral("■色の項目は、必ず記入してください。"), PatientGroup);
     RequiredNote->setObjectName(QStringLiteral("RequiredNote"));

@@ -11,11 +11,13 @@
 
 namespace {
 
-// Presses Enter in the message box once it is shown.
+// Presses Enter in the message box once it is shown (looked for until it is there, so that a
+// slow start never leaves the box open and the test waiting).
 void pressEnterInTheBox() {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(10, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box || !box->isVisible())
+            return pressEnterInTheBox();
         QTest::keyClick(box, Qt::Key_Return);
     });
 }
