@@ -290,9 +290,9 @@ TEST_F(WriteSetWindow, SettingEndsTheFilingUntilTheVolumeIsSelectedAgain) {
         EXPECT_TRUE(line->text().isEmpty());
         EXPECT_EQ(background(line), QColor(255, 255, 255));
     }
-    // A close asks nothing: there is no filing left to lose.
+    // The volume's pages are still in the page list: a close asks before they are dropped.
     EXPECT_TRUE(form->close());
-    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("カルテが保存されていません。\n終了しますか？")});
 }
 
 TEST_F(WriteSetWindow, SelectingAgainAfterSettingAppliesTheNewSettings) {
