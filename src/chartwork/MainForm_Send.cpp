@@ -5,9 +5,9 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/PageSender.h"
-#include "core/Cp932.h"
 #include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
+#include "core/Cp932.h"
 #include "platform/Dialogs.h"
 #include "settings/PrinterSetForm.h"
 

@@ -292,7 +292,8 @@ TEST_F(WriteSetWindow, SettingEndsTheFilingUntilTheVolumeIsSelectedAgain) {
     }
     // The volume's pages are still in the page list: a close asks before they are dropped.
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("カルテが保存されていません。\n終了しますか？")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("カルテが保存されていません。\n終了しますか？")});
 }
 
 TEST_F(WriteSetWindow, SelectingAgainAfterSettingAppliesTheNewSettings) {
