@@ -50,6 +50,7 @@ public:
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     bool chooseColor(QWidget*, QColor&) override { return false; }
     bool chooseFont(QWidget*, QFont&) override { return false; }
+    QString choosePrinter(QWidget*, const QString&) override { return {}; }
     int exec(QDialog*) override { return 0; }
     int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
     void openUrl(const QString&) override {}
