@@ -10,10 +10,12 @@
 #include "imaging/PageImage.h"
 #include "slips/IniFile.h"
 #include "slips/SlipEntryTab.h"
+#include "slips/SlipFont.h"
 #include "slips/SlipTemplate.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -217,6 +219,62 @@ TEST_F(SlipEntryWindow, ARefusedValueBlocksTheWriteUntilItIsCorrected) {
     tab->PageWriteBtn->click();
     EXPECT_EQ(pageFiles(*form), QStringList{QStringLiteral("Ａ票.jpg")});
     EXPECT_NE(readFile(slipPage()), first);
+}
+
+TEST_F(SlipEntryWindow, EachItemPrintsInItsOwnStyleAndBackground) {
+    // A form ruled every 4 pixels below y 300; white above.
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 300; y < 600; y += 4)
+        for (int x = 0; x < 800; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(image.save(workspace.paperDir() + QStringLiteral("/Ａ票.bmp"), "BMP"));
+    // Items 1 bold and 2 plain on white; item 3 multi-line on white boxes over the rules.
+    TSlipTemplate slip = readSlipTemplate(templatePath, TSlipReader::Entry);
+    slip.Items[0].Format = 0;
+    slip.Items[0].Bold = true;
+    slip.Items[1].Format = 0;
+    slip.Items[1].Top = 100;
+    slip.Items[1].Left = 400;
+    slip.Items[2].Trans = false;
+    saveSlipTemplate(templatePath, slip);
+    confirm(5);
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("田中"));
+    field(2)->setPlainText(QStringLiteral("田中"));
+    field(3)->setPlainText(QStringLiteral("ー\nー"));
+    tab->PageWriteBtn->click();
+    ASSERT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+
+    const QImage page = loadPageImage(slipPage());
+    auto dark = [&](const QRect& r, int step = 1) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); y += step)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(page.pixel(x, y)) < 100;
+        return n;
+    };
+    const QFontMetrics metrics(slipFont(slip.Items[0]));
+    const QSize text(metrics.horizontalAdvance(QStringLiteral("田中")), metrics.height());
+    const int bold = dark(QRect(QPoint(100, 100), text));
+    const int plain = dark(QRect(QPoint(400, 100), text));
+    EXPECT_GT(plain, 50);
+    EXPECT_LT(plain * 10, bold * 8) << "the item after the bold one prints in regular style";
+
+    // Behind each line of the opaque item the rules are gone but for the glyph; beside the
+    // boxes they stay.
+    const QFontMetrics lineMetrics(slipFont(slip.Items[2]));
+    const int width = lineMetrics.horizontalAdvance(QStringLiteral("ー"));
+    const int step = lineMetrics.height() + 3;
+    for (int line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        const int top = 300 + line * step;
+        const int firstRule = (top + 3) / 4 * 4;
+        const QRect box(100, firstRule, width, top + lineMetrics.height() - firstRule);
+        const int rulePixels = width * ((box.height() + 3) / 4);
+        EXPECT_LT(dark(box, 4) * 2, rulePixels);
+        EXPECT_EQ(dark(box.translated(width + 2, 0), 4), rulePixels);
+    }
 }
 
 TEST_F(SlipEntryWindow, AMissingFormImageIsRefused) {
