@@ -179,6 +179,7 @@ void BM_WindowPageWrite(benchmark::State& state) {
         TSlipEntryTab* tab = form.SlipTab;
         form.PageControl->setCurrentWidget(form.DenpyoKinyu);
         tab->SheetBox->setCurrentIndex(0);
+        tab->SheetBoxSelect(); // as a pick in the box does
         tab->FormatOpen->click();
         for (int i = 0; i < SlipItemCount; ++i)
             tab->Kinyuran[i]->setPlainText(f.fields[size_t(i)].join(QLatin1Char('\n')));
@@ -192,8 +193,10 @@ void BM_WindowPageWrite(benchmark::State& state) {
             tab->PageWriteBtn->click();
 
             state.PauseTiming();
-            if (form.WorkingPages.count() != 1 || form.CurrentPage != 0)
+            if (form.WorkingPages.count() != 1 || form.CurrentPage != 0) {
                 state.SkipWithError("the page did not join the list");
+                break;
+            }
             state.ResumeTiming();
         }
     }
