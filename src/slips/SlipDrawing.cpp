@@ -44,9 +44,9 @@ QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fi
     return refused;
 }
 
-QImage drawSlip(const QImage& form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
+QImage drawSlip(QImage form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
                 const TItemFormat& formats) {
-    QImage page = form.convertToFormat(QImage::Format_RGB32);
+    QImage page = std::move(form).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int n = 1; n <= SlipItemCount; ++n) {

@@ -24,6 +24,7 @@ QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fi
 // before; a one-line field as the text its format gives. Coordinates are pixels of the image;
 // a text's position is the top left of its first character cell. The result is in colour
 // (Format_RGB32) whatever the form was. Call refusedSlipItems first: a refused value is not
-// drawn.
-QImage drawSlip(const QImage& form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
+// drawn. The form is taken by value: a caller that moves its form in (and holds no other copy
+// of a colour form) has it drawn on in place instead of copied.
+QImage drawSlip(QImage form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
                 const TItemFormat& formats);

@@ -48,7 +48,7 @@ void TSlipEntryTab::PageWriteBtnClick() {
             Dialogs::Yes);
         return;
     }
-    const QImage form = loadPageImage(imageFile);
+    QImage form = loadPageImage(imageFile);
     if (form.isNull()) {
         Dialogs::instance().message(this, Dialogs::Kind::Error,
                                     QStringLiteral("ファイル形式エラー"), Dialogs::Ok);
@@ -56,7 +56,7 @@ void TSlipEntryTab::PageWriteBtnClick() {
     }
     host_.setBusy(true);
     const QString pageName = slipPageName(imageFile);
-    const QByteArray jpeg = encodeJpeg(drawSlip(form, SlipItems, fields, formats_), 100);
+    const QByteArray jpeg = encodeJpeg(drawSlip(std::move(form), SlipItems, fields, formats_), 100);
     bool written = !jpeg.isEmpty() &&
                    writeWholeFile(workspace_.scannerDir() + QLatin1Char('/') + pageName, jpeg);
     QString failure;

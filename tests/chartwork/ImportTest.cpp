@@ -376,6 +376,7 @@ TEST_F(Import, WhileReadingASecondImportAndClosingAreIgnored) {
         busySeen = form->ChartImport->isReading() && !form->PidBtn->isEnabled();
         form->ImportBtn->click();
         form->FileImportMenu->trigger();
+        form->PrinterSetMenu->trigger();
         form->close();
     });
     pressImport(*form, file);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,9 +23,9 @@ QStringList poppler(const QString& tool, const QByteArray& pdf, const QStringLis
     TempDir temp;
     writeFile(temp.file(QStringLiteral("job.pdf")), pdf);
     QProcess process;
-    // pdftotext writes to "-"; pdfimages -list takes the file alone.
+    // pdftotext writes to "-"; pdfimages -list and pdfinfo take the file alone.
     QStringList files{temp.file(QStringLiteral("job.pdf"))};
-    if (args.isEmpty())
+    if (tool == QStringLiteral("pdftotext"))
         files << QStringLiteral("-");
     process.start(tool, args + files);
     process.waitForFinished(30000);
@@ -175,6 +176,36 @@ TEST_F(SendTest, PrinterOnlyPrintsOneJob) {
     EXPECT_TRUE(form->CloseButton->isEnabled());
 }
 
+// The printed page is turned to the chart PDF's page proportions: landscape when
+// PdfPageWidth is the greater, portrait otherwise, whatever the previous job was.
+TEST_F(SendTest, OrientationFollowsThePdfPageSize) {
+    auto form = startSendForm();
+    setDestination(*form, 5, QStringLiteral("病棟"), true, QStringLiteral("TovaneWard"), false,
+                   QString());
+    const struct {
+        int width, height;
+        bool landscape;
+    } cases[] = {{842, 595, true}, {595, 842, false}, {700, 700, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        cups().clearJobs();
+        form->Reg.PdfPageWidth = c.width;
+        form->Reg.PdfPageHeight = c.height;
+        send(*form, 5);
+        const QList<CupsServer::Job> jobs = cups().waitForJobs(1);
+        ASSERT_EQ(jobs.size(), 1);
+        // "Page size:       842 x 595 pts (A4)"
+        const QStringList info = poppler(QStringLiteral("pdfinfo"), jobs[0].data, {});
+        const auto size = std::find_if(info.begin(), info.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("Page size:"));
+        });
+        ASSERT_NE(size, info.end());
+        const QStringList words = size->simplified().split(QLatin1Char(' '));
+        ASSERT_GE(words.size(), 5);
+        EXPECT_EQ(words[2].toDouble() > words[4].toDouble(), c.landscape) << size->toStdString();
+    }
+}
+
 // A folder-only destination: ID_12_3_0.pdf replaces an older file of that name, the export
 // file is gone from Export, and the status bar names the destination. The file is a chart
 // PDF of the shown page, readable by others.
@@ -234,6 +265,26 @@ TEST_F(SendTest, MissingPrinterStillSendsToTheFolder) {
     EXPECT_EQ(dialogs.last().text, QStringLiteral("プリンタの指定がありません。"));
     EXPECT_EQ(form->StatusText(1), QStringLiteral("検査室へ送信しました。"));
     EXPECT_TRUE(cups().jobs().isEmpty());
+}
+
+// A job that the print system refuses is reported and logged as an error, not as printed;
+// the folder part still runs.
+TEST_F(SendTest, RefusedPrintJobIsReportedAndTheFolderStillSent) {
+    auto form = startSendForm();
+    setDestination(*form, 2, QStringLiteral("検査室"), true, QStringLiteral("TovaneWard"), true,
+                   destination());
+    cups().setAccepting(QStringLiteral("TovaneWard"), false);
+    send(*form, 2);
+    cups().setAccepting(QStringLiteral("TovaneWard"), true);
+
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("印刷に失敗しました。"));
+    EXPECT_EQ(errorMessages(*form), QStringList{QStringLiteral("*** Print Error : TovaneWard")});
+    EXPECT_TRUE(activityLines(*form).isEmpty());
+    EXPECT_TRUE(cups().waitForJobs(1, 1000).isEmpty());
+    EXPECT_EQ(destinationFiles(), QStringList{sentName});
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("検査室へ送信しました。"));
 }
 
 // A copy that cannot be made: "送信エラーです。" in the status bar only, the export file kept

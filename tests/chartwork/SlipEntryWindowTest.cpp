@@ -8,6 +8,7 @@
 #include "core/Cp932.h"
 #include "core/PathString.h"
 #include "imaging/PageImage.h"
+#include "slips/IniFile.h"
 #include "slips/SlipEntryTab.h"
 #include "slips/SlipTemplate.h"
 
@@ -146,6 +147,25 @@ TEST_F(SlipEntryWindow, OpeningPlacesTheRowsAsTheTemplateSays) {
     EXPECT_EQ(tab->SheetBox->currentText(), QStringLiteral("Ａ票"));
     EXPECT_TRUE(tab->PageWriteBtn->isEnabled());
     EXPECT_EQ(field(1)->toPlainText(), QStringLiteral("0"));
+
+    // No template chosen.
+    tab->SheetBox->setCurrentIndex(-1);
+    tab->SheetBoxSelect();
+    EXPECT_FALSE(tab->FormatOpen->isEnabled());
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("* 用紙を選択して下さい。"));
+
+    // A template that cannot be read (larger than any template) is refused with its box and
+    // leaves the open template as it was.
+    {
+        QFile big(workspace.paperDir() + QStringLiteral("/b.fmt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(TIniFile::MaxFileSize + 1));
+    }
+    openTemplate(QStringLiteral("b"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("形式読込みエラー"));
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
+    EXPECT_EQ(tab->Midashi[1]->text(), QStringLiteral("性別"));
+    EXPECT_EQ(tab->LastSheetIndex, 1);
 
     // A missing template file.
     QFile::remove(templatePath);

@@ -5,6 +5,7 @@
 #include "OrcaTestServer.h"
 #include "core/Registory.h"
 #include "core/SettingsFile.h"
+#include "orca/PQResultset.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -160,4 +161,28 @@ TEST_F(OrcaFormTest, TheInstallationsAddressIsUsedBesideTheTypedHostName) {
     EXPECT_EQ(form.Execute(), QDialog::Accepted) << dialogs.texts().join(" ").toStdString();
     EXPECT_TRUE(form.OrcaSql->Connected());
     EXPECT_EQ(stored("OrcaHost"), QStringLiteral("orca-server.invalid"));
+}
+
+TEST_F(OrcaFormTest, DestroyingTheDialogAtProgramEndClosesTheServerSession) {
+    const auto sessions = [] {
+        auto observer = connectedClient(QStringLiteral("orca_utf8"));
+        observer->ExecSQL(
+            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = 'orca_latin1'"));
+        return observer->GetResultset()->Fields(0).AsInteger();
+    };
+    ASSERT_EQ(sessions(), 0);
+    auto login = std::make_unique<TOrcaForm>(nullptr, settings);
+    dialogs.dialogHandlers.push_back(
+        typeAndLogin(PgTestServer::orcaPassword(), QStringLiteral("orca_latin1")));
+    ASSERT_EQ(login->Execute(), QDialog::Accepted);
+    EXPECT_EQ(sessions(), 1);
+
+    login.reset();
+    // The server ends the session a moment after the client said goodbye.
+    int left = sessions();
+    for (int i = 0; i < 50 && left > 0; ++i) {
+        QTest::qWait(20);
+        left = sessions();
+    }
+    EXPECT_EQ(left, 0);
 }

@@ -109,10 +109,11 @@ TEST_F(WriteSetWindow, SettingChecksTheValuesInOrderAndKeepsTheDialogOpenOnARefu
         cases.push_back({"an 11-byte prefix",
                          [i, eleven](TWriteSetForm& s) {
                              s.LF[i]->setText(eleven);
-                             s.LB[(i + 1) % 4]->setText(QStringLiteral("12345678901"));
+                             if (i < 3)
+                                 s.LB[i + 1]->setText(QStringLiteral("12345678901"));
                              s.KaCode->clear();
                          },
-                         level[std::min(i, (i + 1) % 4)]});
+                         level[i]});
         cases.push_back({"an 11-byte suffix",
                          [i, eleven](TWriteSetForm& s) { s.LB[i]->setText(eleven); }, level[i]});
     }

@@ -1,9 +1,14 @@
 // The slip template designer driven offscreen on a real form image in a temporary Paper
-// folder: opening, the item table, dragging print labels and entry field groups, saving.
+// folder: opening, the item table, dragging print labels and entry field groups, saving; and
+// a template made here used on the entry tab.
 
+#include "slips/InputForm.h"
 #include "core/Cp932.h"
 #include "core/ItemFormat.h"
-#include "slips/InputForm.h"
+#include "core/PathString.h"
+#include "imaging/PageImage.h"
+#include "slips/SlipEntryHost.h"
+#include "slips/SlipEntryTab.h"
 #include "slips/SlipTemplate.h"
 
 #include "support/ScriptedDialogs.h"
@@ -18,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -170,6 +177,26 @@ TEST_F(Designer, SizesOfFieldsAndOfThePreview) {
     EXPECT_EQ(saved().Items[1].RanHeiht, -5);
 }
 
+TEST_F(Designer, FontAndColourOfAPrintLabel) {
+    open();
+    item(7).Permit->click();
+    dialogs.fontAnswers.push_back({QFont(QStringLiteral("IPAGothic"), 12), QColor(255, 0, 0)});
+    item(7).FontBtn->click();
+    // 12 points at 96 pixels per inch.
+    EXPECT_EQ(item(7).Label->font().pixelSize(), 16);
+    EXPECT_EQ(item(7).Label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const TSlipTemplate slip = saved();
+    const TSlipItem& f = slip.Items[6];
+    EXPECT_EQ(f.Color, 255);
+    EXPECT_EQ(f.Size, 12);
+    EXPECT_EQ(f.Height, -16);
+    EXPECT_EQ(f.Name, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(f.Charset, 128);
+    // A cancelled dialog changes nothing.
+    item(7).FontBtn->click();
+    EXPECT_EQ(item(7).Label->font().pixelSize(), 16);
+}
+
 TEST_F(Designer, ASecondOpenStartsFromAnEmptyTable) {
     open();
     item(9).Permit->click();
@@ -186,6 +213,110 @@ TEST_F(Designer, AFormThatIsNoImageIsRefused) {
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("ファイル形式エラー"));
     EXPECT_FALSE(window.SaveMenu->isEnabled());
+}
+
+// The entry tab's view of a main window: no patient confirmed, the status bar and the pages
+// it adds recorded. The tab on the real main window is tested with the chart work.
+class EntryHost : public TSlipEntryHost {
+public:
+    bool numberConfirmed() const override { return false; }
+    int patientNo() const override { return 0; }
+    TPathString folderRule() const override { return {}; }
+    void setStatus(int panel, const QString& text) override {
+        if (panel == 1)
+            status = text;
+    }
+    void addError(const QString& text) override { errors << text; }
+    void addErrorUntimed(const QString& text) override { errors << text; }
+    void setBusy(bool) override {}
+    void addSlipPage(const QString& fileName) override { pages << fileName; }
+
+    QString status;
+    QStringList errors;
+    QStringList pages;
+};
+
+TEST_F(Designer, ATemplateMadeHereIsFilledOnTheEntryTabAsDesigned) {
+    open();
+    window.PageHigh->setValue(600);
+    window.PageWidt->setValue(900);
+    // Item 2: a one-line field of kind 13 printed in red IPAGothic 18 pt on white at 110, 160.
+    TInputItemRow& kin = item(2);
+    kin.Midashi->setText(QStringLiteral("続柄"));
+    kin.Exsample->setText(QStringLiteral("1"));
+    kin.Permit->click();
+    kin.InputFormat->setCurrentIndex(13);
+    kin.Through->click();
+    dialogs.fontAnswers.push_back({QFont(QStringLiteral("IPAGothic"), 18), QColor(255, 0, 0)});
+    kin.FontBtn->click();
+    drag(kin.Label, {100, 150});
+    kin.RanLeft->setValue(200);
+    kin.RanTop->setValue(50);
+    kin.Ranwidth->setValue(150);
+    // Item 3: a multi-line field in the new template's font at 110, 260.
+    TInputItemRow& note = item(3);
+    note.Midashi->setText(QStringLiteral("備考"));
+    note.Permit->click();
+    drag(note.Label, {100, 250});
+    note.RanLeft->setValue(200);
+    note.RanTop->setValue(100);
+    note.RanHeight->setValue(40);
+    saved();
+
+    QDir().mkpath(temp.file(QStringLiteral("Scanner")));
+    EntryHost host;
+    TSlipEntryTab tab(Workspace{temp.path()}, formats, host);
+    tab.show();
+    tab.DenpyoKinyuShow();
+    ASSERT_EQ(tab.SheetBox->findText(QStringLiteral("Ａ票")), 0);
+    tab.SheetBox->setCurrentIndex(0);
+    tab.SheetBoxSelect();
+    tab.FormatOpen->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("患者番号？")});
+
+    // The entry panel and the rows stand where the designer put them.
+    EXPECT_EQ(tab.InputPanel->size(), QSize(900, 600));
+    QPlainTextEdit* kinField = tab.Kinyuran[1];
+    EXPECT_EQ(kinField->geometry(), QRect(200, 50, 150, 20));
+    EXPECT_EQ(tab.Midashi[1]->text(), QStringLiteral("続柄"));
+    EXPECT_EQ(tab.Midashi[1]->pos(), QPoint(200 - 74, 50 + 8));
+    EXPECT_EQ(tab.Sample[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(tab.Kinyuran[2]->geometry(), QRect(200, 100, 297, 40));
+    EXPECT_FALSE(tab.Kinyuran[0]->isVisible());
+    EXPECT_FALSE(tab.Kinyuran[3]->isVisible());
+
+    // The format chosen in the designer checks the entry.
+    kinField->setPlainText(QStringLiteral("2"));
+    tab.Kinyuran[2]->setPlainText(QStringLiteral("一\n二"));
+    tab.PageWriteBtn->click();
+    EXPECT_EQ(host.status, QStringLiteral("赤色項目を修正してください。"));
+    EXPECT_TRUE(host.pages.isEmpty());
+    kinField->setPlainText(QStringLiteral("1"));
+    tab.PageWriteBtn->click();
+    EXPECT_EQ(host.status, QStringLiteral("書込み完了。"));
+    ASSERT_EQ(host.pages, QStringList{QStringLiteral("Ａ票.jpg")});
+
+    // "家族" in red at the dragged place, the two lines below theirs, nothing anywhere else.
+    const QImage page = loadPageImage(temp.file(QStringLiteral("Scanner/Ａ票.jpg")));
+    ASSERT_EQ(page.size(), QSize(600, 400));
+    const QRect family(110, 160, 2 * 24 + 6, 24 + 8);
+    const QRect lines(110, 260, 20, 2 * 16 + 3 + 6);
+    int red = 0, inkInLines = 0, strayInk = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const bool ink = std::min({c.red(), c.green(), c.blue()}) < 128;
+            if (family.contains(x, y))
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            else if (lines.contains(x, y))
+                inkInLines += ink;
+            else
+                strayInk += ink;
+        }
+    }
+    EXPECT_GT(red, 60);
+    EXPECT_GT(inkInLines, 20);
+    EXPECT_EQ(strayInk, 0);
 }
 
 } // namespace

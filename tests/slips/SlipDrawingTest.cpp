@@ -3,6 +3,7 @@
 #include "core/ItemFormat.h"
 #include "slips/SlipFont.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -145,6 +146,39 @@ TEST_F(SlipDrawing, OpaqueTextCoversTheFormBehindItWithWhite) {
     EXPECT_GT(inkIn(page, covered.translated(0, 100)), inkIn(page, covered));
     // Outside the box the rules are untouched.
     EXPECT_EQ(qGray(page.pixel(99, 100)), 0);
+}
+
+TEST(SlipFont, WindowsFacesPrintInTheirIpaSubstitutesAtTheSizeThatDecides) {
+    const struct {
+        const char* face;
+        const char* family;
+    } faces[] = {{"ＭＳ Ｐゴシック", "IPAPGothic"},
+                 {"ＭＳ ゴシック", "IPAGothic"},
+                 {"ＭＳ 明朝", "IPAMincho"},
+                 {"ＭＳ Ｐ明朝", "IPAPMincho"},
+                 {"IPAGothic", "IPAGothic"}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.face);
+        TSlipItem item;
+        item.Name = QString::fromUtf8(f.face);
+        // The installed font that is really used, not only the family asked for.
+        EXPECT_EQ(QFontInfo(slipFont(item)).family(), QString::fromUtf8(f.family));
+    }
+    TSlipItem item;
+    item.Height = -50;
+    EXPECT_EQ(slipFontPixelSize(item), 12); // Size 9 decides over Height
+    item.Size = 0;
+    EXPECT_EQ(slipFontPixelSize(item), 50);
+    item.Size = 100000;
+    EXPECT_EQ(slipFontPixelSize(item), MaxSlipFontPixels);
+    item.Pitch = 2;
+    EXPECT_TRUE(slipFont(item).fixedPitch());
+    item.Pitch = 7; // another value keeps the pitch it had
+    QFont fixed;
+    fixed.setFixedPitch(true);
+    EXPECT_TRUE(slipFont(item, fixed).fixedPitch());
+    item.Pitch = 1;
+    EXPECT_FALSE(slipFont(item, fixed).fixedPitch());
 }
 
 } // namespace

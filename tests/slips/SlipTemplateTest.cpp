@@ -1,11 +1,16 @@
 #include "slips/SlipTemplate.h"
 
 #include "core/Cp932.h"
+#include "slips/EntryData.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace {
 
@@ -135,6 +140,45 @@ TEST(SlipTemplate, FailuresCarryTheirMessages) {
     }
     EXPECT_THROW(saveSlipTemplate(dir.file(QStringLiteral("missing/x.Fmt")), newSlipTemplate()),
                  SlipTemplateError);
+}
+
+// Templates and entry data files are replaced whole: a write that fails half-way (here the
+// file size limit of the process) leaves the earlier file and no temporary file.
+TEST(SlipTemplate, AFailedWriteLeavesTheEarlierFile) {
+    TempDir dir;
+    const QString fmt = dir.file(QStringLiteral("x.Fmt"));
+    const QString dat = dir.file(QStringLiteral("x.dat"));
+    writeNewSlipTemplate(fmt);
+    const QByteArray earlierTemplate = readFile(fmt);
+    writeFile(dat, "/1:a\r\n%1:earlier\r\n");
+    TSlipTemplate slip = newSlipTemplate();
+    slip.ImageFile = QStringLiteral("/forms/x.bmp");
+    TSlipFieldLines fields;
+    slip.Items[0].Use = true;
+    fields[0] = QStringList(200, QStringLiteral("値"));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        saveSlipTemplate(fmt, slip);
+    } catch (const SlipTemplateError& e) {
+        message = e.message();
+    }
+    const bool entryWritten = WriteEntryData(dat, slip, fields);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(message, QStringLiteral("形式書込みエラー"));
+    EXPECT_FALSE(entryWritten);
+    EXPECT_EQ(readFile(fmt), earlierTemplate);
+    EXPECT_EQ(readFile(dat), QByteArray("/1:a\r\n%1:earlier\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("x.dat"), QStringLiteral("x.Fmt")}))
+        << "no temporary file left";
 }
 
 TEST(SlipTemplate, FilesAndPathsOfTemplates) {
