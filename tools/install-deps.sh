@@ -16,7 +16,7 @@ packages=(
   libvips-tools poppler-data img2pdf mupdf-tools hyperfine
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
-  cups-daemon xdg-utils file
+  cups-daemon cups-client libcups2-dev xdg-utils file
   locales
 )
 

@@ -5,12 +5,12 @@
 // window's share (thumbnails, list items, busy state, the trash) shows as a ratio.
 //
 // Runs offscreen in a temporary workspace; no settings, trash or files of the user are touched.
+#include "BenchDialogs.h"
 #include "chartfile/ChartFileReaderExtract.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,36 +31,6 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kDistinctScans = 4;
 const QSize kScanSize(2480, 3508);
-
-// Stands in for the person at the screen: the file dialog answers the sent file; no box may
-// open during a run, and one that would is counted.
-class ImportDialogs : public Dialogs {
-public:
-    QString file;
-    int boxes = 0;
-    int message(QWidget*, Kind, const QString& text, int buttons) override {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return buttons & Yes ? Yes : Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return file;
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog*) override { return 0; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A scanned page: paper with ruled lines, handwriting-like strokes and sensor noise.
 QByteArray makeScan(quint32 seed) {
@@ -94,7 +64,7 @@ struct Workbench {
     QString chart;   // the chart PDF as sent, kept outside the workspace
     QString sent;    // where a send leaves it: Import/ID_...
     QString extract; // the bare extraction's folder
-    ImportDialogs dialogs;
+    BenchDialogs dialogs;
     std::unique_ptr<TMainForm> form;
 
     Workbench() {
@@ -164,7 +134,9 @@ void BM_ImportButton(benchmark::State& state) {
         // Every thumbnail is in the list; let the list paint them.
         QCoreApplication::processEvents();
         if (form.ListView1->count() != kPages || QFile::exists(b.sent) || b.dialogs.boxes != 0)
-            state.SkipWithError("the chart was not imported");
+            state.SkipWithError(("the chart was not imported; last box: " + b.dialogs.lastBox)
+                                    .toStdString()
+                                    .c_str());
     }
     state.counters["pages"] = kPages;
 }

@@ -2,11 +2,11 @@
 // through the main window's "保存" (chart state, page list, progress, busy state, index row,
 // activity log, reset of the Scanner folder) beside the chart PDF writer alone on the same
 // files. The window's path is meant to add at most a tenth to the writer's time.
+#include "BenchDialogs.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,35 +24,6 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kDistinctScans = 4;
 const QSize kScanSize(2480, 3508);
-
-// Stands in for the person at the screen: every box is answered with its first button, so
-// that "保存しました。" does not wait for a click.
-class AnsweringDialogs : public Dialogs {
-public:
-    int message(QWidget*, Kind, const QString&, int buttons) override {
-        for (int b : {Yes, Ok, No, Cancel, Abort})
-            if (buttons & b)
-                return b;
-        return Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    int exec(QDialog*) override { return 0; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A scanned page: paper with ruled lines, handwriting-like strokes and sensor noise, so that
 // the JPEG has the size and decoding cost of a real scan.
@@ -131,7 +102,7 @@ void BM_WindowSave(benchmark::State& state) {
     QDir().mkpath(workspace.scannerDir());
     QDir().mkpath(workspace.databaseDir());
     createIndexFile(workspace.indexFile());
-    AnsweringDialogs dialogs;
+    BenchDialogs dialogs;
     Dialogs::install(&dialogs);
     {
         TMainForm form(workspace);
@@ -164,8 +135,10 @@ void BM_WindowSave(benchmark::State& state) {
             form.SaveButton->click();
 
             state.PauseTiming();
-            if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty())
+            if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty()) {
                 state.SkipWithError("the save did not go through");
+                break;
+            }
             QFile::remove(QDir(form.Reg.Target)
                               .filePath(toNativePath(form.VolumeFolder).mid(1) + QLatin1Char('/') +
                                         form.VolumeFileName));

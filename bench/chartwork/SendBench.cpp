@@ -2,13 +2,13 @@
 // 90): from the press of a send button to the one-page chart PDF in the destination folder
 // (checks, stored page, header, confirmation, export file, copy under a temporary name,
 // rename, export deleted), beside the chart PDF writer alone writing the same page.
+#include "BenchDialogs.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PageSender.h"
 #include "chartwork/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,35 +23,6 @@
 namespace {
 
 const QSize kScanSize(2480, 3508);
-
-// Stands in for the person at the screen: every box is answered with its first button, so
-// that the confirmation does not wait for a click.
-class AnsweringDialogs : public Dialogs {
-public:
-    int message(QWidget*, Kind, const QString&, int buttons) override {
-        for (int b : {Yes, Ok, No, Cancel, Abort})
-            if (buttons & b)
-                return b;
-        return Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog*) override { return 0; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A scanned page: paper with ruled lines, strokes and sensor noise, so that the JPEG has the
 // size and decoding cost of a real scan.
@@ -118,7 +89,7 @@ void BM_WindowFolderSend(benchmark::State& state) {
     createIndexFile(workspace.indexFile());
     const QString destination = temp.filePath(QStringLiteral("pharmacy"));
     QDir().mkpath(destination);
-    AnsweringDialogs dialogs;
+    BenchDialogs dialogs;
     Dialogs::install(&dialogs);
     {
         TMainForm form(workspace);
@@ -159,8 +130,10 @@ void BM_WindowFolderSend(benchmark::State& state) {
             }
             form.PrintButtons[0]->click();
             state.PauseTiming();
-            if (!QFile::remove(sent))
+            if (!QFile::remove(sent)) {
                 state.SkipWithError("the page was not sent");
+                break;
+            }
             state.ResumeTiming();
         }
     }

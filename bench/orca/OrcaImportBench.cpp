@@ -5,6 +5,7 @@
 //
 // Starts a PostgreSQL server of its own (as the tests do) and runs offscreen in a temporary
 // workspace; no settings of the user are read or written.
+#include "BenchDialogs.h"
 #include "PgTestServer.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PatientTab.h"
@@ -12,7 +13,6 @@
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
 #include "orca/PQCompo.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,34 +27,6 @@
 namespace {
 
 constexpr int kPatient = 1001;
-
-// No box may open during a run; one that would is counted and answered at once.
-class SilentDialogs : public Dialogs {
-public:
-    int boxes = 0;
-    int message(QWidget*, Kind, const QString& text, int buttons) override {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return buttons & Yes ? Yes : Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog*) override { return 0; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 PgTestServer* server = nullptr;
 
@@ -74,7 +46,7 @@ void BM_ImportButton(benchmark::State& state) {
     QDir().mkpath(workspace.scannerDir());
     QDir().mkpath(workspace.databaseDir());
     createIndexFile(workspace.indexFile());
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     Dialogs::install(&dialogs);
     {
         TMainForm form(workspace);
@@ -91,7 +63,10 @@ void BM_ImportButton(benchmark::State& state) {
             benchmark::DoNotOptimize(form.PatientTab->PName->text());
         }
         if (form.PatientTab->PName->text() != QStringLiteral("髙橋 花子") || dialogs.boxes > 0)
-            state.SkipWithError("the import did not fill the patient tab");
+            state.SkipWithError(
+                ("the import did not fill the patient tab; last box: " + dialogs.lastBox)
+                    .toStdString()
+                    .c_str());
     }
     Dialogs::install(nullptr);
 }

@@ -2,13 +2,13 @@
 // through the main window: the next page shown and painted beside the in-process decode of the
 // same file; a pen segment at zoom 1.0 with its repaint; a quarter turn; the undo store after
 // 50 pen strokes; the view's peak memory at zoom 5.64.
+#include "BenchDialogs.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PageCanvas.h"
 #include "chartwork/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,34 +30,6 @@
 namespace {
 
 const QSize kScanSize(2480, 3508);
-
-// Stands in for the person at the screen: every box is answered with its first button.
-class AnsweringDialogs : public Dialogs {
-public:
-    int message(QWidget*, Kind, const QString&, int buttons) override {
-        for (int b : {Yes, Ok, No, Cancel, Abort})
-            if (buttons & b)
-                return b;
-        return Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    int exec(QDialog*) override { return 0; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A scanned page: paper with ruled lines, handwriting-like strokes and sensor noise, so that
 // the JPEG has the size and decoding cost of a real scan.
@@ -101,7 +73,7 @@ const QByteArray& scan() {
 struct Window {
     QTemporaryDir temp;
     Workspace workspace{temp.filePath(QStringLiteral("program"))};
-    AnsweringDialogs dialogs;
+    BenchDialogs dialogs;
     std::unique_ptr<TMainForm> form;
 
     Window() {

@@ -4,6 +4,7 @@
 // by the chart-file reader is measured beside it, so the window's share shows as a ratio.
 //
 // Runs offscreen in a temporary workspace; no settings of the user are read or written.
+#include "BenchDialogs.h"
 #include "chartfile/ChartFileReader.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
@@ -11,7 +12,6 @@
 #include "imaging/JpegCodec.h"
 #include "index/ChartIndex.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,34 +33,6 @@ namespace {
 constexpr int kPages = 40;
 constexpr int kPatient = 1234;
 constexpr int kVolume = 3;
-
-// No box may open during a run; one that would is counted and answered at once.
-class SilentDialogs : public Dialogs {
-public:
-    int boxes = 0;
-    int message(QWidget*, Kind, const QString& text, int buttons) override {
-        ++boxes;
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return buttons & Yes ? Yes : Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    int exec(QDialog*) override { return 0; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A scanned A4 page at 150 dpi: paper, rules and strokes of ink, a little sensor noise.
 QByteArray scanJpeg(quint32 seed) {
@@ -94,7 +66,7 @@ struct Workbench {
     Workspace workspace{temp.filePath(QStringLiteral("program"))};
     QString target = temp.filePath(QStringLiteral("charts")) + QLatin1Char('/');
     QString pdf;
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     std::unique_ptr<TMainForm> form;
 
     Workbench() {
@@ -165,14 +137,19 @@ void BM_SelectExistingVolume(benchmark::State& state) {
     TMainForm& form = *b.form;
     for (auto _ : state) {
         state.PauseTiming();
-        form.ClearButton->click(); // empties the Scanner folder and the working pages
+        form.ClearButton->click(); // empties the Scanner folder and the working pages (Yes)
+        b.dialogs.boxes = 0;
         state.ResumeTiming();
         form.IdEdit->setText(QString::number(kPatient));
         form.PidBtn->click();
         form.VolNoEdit->setEditText(QString::number(kVolume));
         form.SubNoBtn->click();
-        if (form.WorkingPages.count() != kPages || b.dialogs.boxes != 0)
-            state.SkipWithError("the volume was not loaded");
+        if (form.WorkingPages.count() != kPages || b.dialogs.boxes != 0) {
+            state.SkipWithError(("the volume was not loaded; last box: " + b.dialogs.lastBox)
+                                    .toStdString()
+                                    .c_str());
+            break;
+        }
     }
     state.counters["pages"] = kPages;
 }

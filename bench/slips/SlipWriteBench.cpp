@@ -3,13 +3,13 @@
 // image load, drawing, JPEG at quality 100, Scanner folder read, thumbnail, entry data save),
 // beside its steps alone, so the JPEG encode's share shows. The press is meant to stay within
 // 250 ms.
+#include "BenchDialogs.h"
 #include "chartwork/MainForm.h"
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"
-#include "platform/Dialogs.h"
 #include "slips/SlipDrawing.h"
 #include "slips/SlipEntryTab.h"
 
@@ -27,34 +27,6 @@
 namespace {
 
 const QSize kFormSize(2480, 3508);
-
-// Stands in for the person at the screen: every box is answered with its first button.
-class AnsweringDialogs : public Dialogs {
-public:
-    int message(QWidget*, Kind, const QString&, int buttons) override {
-        for (int b : {Yes, Ok, No, Cancel, Abort})
-            if (buttons & b)
-                return b;
-        return Ok;
-    }
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
-                     int*) override {
-        return {};
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool chooseColor(QWidget*, QColor&) override { return false; }
-    bool chooseFont(QWidget*, QFont&) override { return false; }
-    int exec(QDialog*) override { return 0; }
-    QString choosePrinter(QWidget*, const QString&) override { return {}; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
-    void openUrl(const QString&) override {}
-};
 
 // A blank printed form: ruled boxes on white, as a scanner at quality 90 leaves it.
 QByteArray makeForm() {
@@ -98,8 +70,8 @@ QString valueFor(const TSlipItem& item) {
     if (item.multiLine())
         return QStringLiteral("処方内容の一行目\n二行目 1日3回 毎食後\n三行目 14日分");
     static const char* values[] = {"山田　太郎", "１２．５", "2024/5/3", "2024/5/3", "2024/5/3",
-                                   "2024/5/3",   "1",       "1",        "3450102",  "3450102",
-                                   "5060503",    "2024/5/3", "3",       "1",        "2"};
+                                   "2024/5/3",   "1",        "1",        "3450102",  "3450102",
+                                   "5060503",    "2024/5/3", "3",        "1",        "2"};
     return QString::fromUtf8(values[item.Format]);
 }
 
@@ -159,7 +131,7 @@ void BM_WindowPageWrite(benchmark::State& state) {
     QDir().mkpath(f.workspace.scannerDir());
     QDir().mkpath(f.workspace.databaseDir());
     createIndexFile(f.workspace.indexFile());
-    AnsweringDialogs dialogs;
+    BenchDialogs dialogs;
     Dialogs::install(&dialogs);
     {
         TMainForm form(f.workspace);

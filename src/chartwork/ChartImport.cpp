@@ -100,6 +100,7 @@ bool TChartImport::readShowingErrors(const QString& path) {
         failure = QString::fromUtf8(e.what());
     }
     form_.PageDeleteMenu->setEnabled(form_.ListView1->count() > 0);
+    form_.PagesAdded();
     if (failure.isEmpty())
         return true;
     Dialogs::instance().message(&form_, Dialogs::Kind::Error, failure, Dialogs::Ok);

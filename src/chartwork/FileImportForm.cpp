@@ -1,5 +1,6 @@
 #include "chartwork/FileImportForm.h"
 
+#include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 
@@ -130,12 +131,13 @@ void TFileImportForm::SrchButtonClick() {
         setMessage(IdMessage, QStringLiteral("患者番号を記入して下さい。"));
         return;
     }
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok, 10);
-    if (!ok) {
+    // Full-width digits, as an input method types them, are read as their digits.
+    const std::optional<int> typed = typedNumber(text);
+    if (!typed) {
         setMessage(IdMessage, QStringLiteral("数値エラーです。"));
         return;
     }
+    const int number = *typed;
     TPathString path;
     setFolderRule(path, settings_);
     path.Base = root_;

@@ -6,6 +6,7 @@
 #include "chartwork/ErrorLogForm.h"
 #include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
+#include "chartwork/PatientTab.h"
 #include "chartwork/PresetLists.h"
 #include "chartwork/ScannerLeftovers.h"
 #include "chartwork/ToolCursors.h"
@@ -125,6 +126,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     Reg.Load();
     ShowSendHints();
+    PatientTab->ShowOrcaButton(Reg.OrcaOnline);
     ErrorLogForm->ClearErrors();
     TwainReadMenu->setEnabled(false);
     IdEdit->setFixedHeight(25);

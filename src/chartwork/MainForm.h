@@ -371,6 +371,9 @@ public slots:
     void UpdateTitle();
 
 public:
+    // Pages joined the list by another road than "取込" (an import, a slip): a chart whose
+    // "保存" waited only for pages may now be saved.
+    void PagesAdded();
     // The tab "患者基本情報", built into KanjaKihon.
     TPatientTab* PatientTab = nullptr;
 
@@ -392,6 +395,8 @@ private:
     void prefillNewVolume();
     // The patient number was accepted by "確認" (or a volume selected) since the last reset.
     bool patientAccepted_ = false;
+    // "保存" is disabled only because the confirmed chart had no pages.
+    bool saveWaitsForPages_ = false;
     // ----------------------------------------------------------------------------------------
 
     // Import of chart PDFs ----------------------------------------------------------------

@@ -260,9 +260,10 @@ void TMainForm::TwainReadMenuClick() {
     // dialog. A save that ended meanwhile would otherwise delete the page with its reset.
     if (busyDepth_ > 0 || TwainScanner->isBusy())
         return;
+    // As after "取込": the number must be confirmed again, and "保存" waits for it, so that no
+    // save files the chart without the scan and then empties the Scanner folder under it.
+    cancelConfirmation();
     SetStatus(1, QString());
-    NumberConfirmed = false;
-    UpdateTitle();
     SetBusy(true);
     if (!TwainScanner->acquire())
         SetBusy(false);

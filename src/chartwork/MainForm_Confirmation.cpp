@@ -41,6 +41,7 @@ void TMainForm::cancelConfirmation() {
     LastPatientNo = -1;
     patientAccepted_ = false;
     FilingState = TFilingState::Idle;
+    saveWaitsForPages_ = false;
     for (QWidget* control : {static_cast<QWidget*>(SaveButton), static_cast<QWidget*>(PrintBtn),
                              static_cast<QWidget*>(EraseBtn), static_cast<QWidget*>(SubNoBtn),
                              static_cast<QWidget*>(VolNoEdit)})
@@ -49,6 +50,23 @@ void TMainForm::cancelConfirmation() {
         line->clear();
     SetStatus(1, QStringLiteral("患者番号を入力してください。"));
     UpdateTitle();
+}
+
+void TMainForm::PagesAdded() {
+    // "確認" (or "選択") held "保存" back only for want of pages; "確認" of the same number
+    // would now be refused, so the pages that came by this road let the chart be saved.
+    if (!saveWaitsForPages_ || WorkingPages.isEmpty() || !NumberConfirmed ||
+        FilingState == TFilingState::Idle)
+        return;
+    saveWaitsForPages_ = false;
+    if (busyDepth_ == 0) {
+        SaveButton->setEnabled(true);
+        return;
+    }
+    // Under a long operation the button gets this state back when the operation ends.
+    const int index = int(busyControls().indexOf(SaveButton));
+    if (index >= 0 && index < busyStates_.size())
+        busyStates_[index] = true;
 }
 
 void TMainForm::UpdateTitle() {

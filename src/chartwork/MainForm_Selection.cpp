@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ void TMainForm::ResetSelection() {
     SetStatus(1, QString());
     PageView->EndDrawing();
     FilingState = TFilingState::Idle;
+    saveWaitsForPages_ = false;
     SubNoBtn->setEnabled(false);
     VolNoEdit->clear();
     VolNoEdit->setEditText(QString());
@@ -103,8 +105,11 @@ void TMainForm::ClearButtonClick() {
     // loaded, say) would leave the two out of step.
     if (busyDepth_ > 0)
         return;
-    // Pages not saved are lost with the folder: one question first, and Enter answers No.
-    if (!WorkingPages.isEmpty() &&
+    // Pages not saved are lost with the folder, and so are scans not taken in yet: one
+    // question first, and Enter answers No.
+    const bool scansWaiting =
+        !QDir(Ws.scannerDir()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    if ((!WorkingPages.isEmpty() || scansWaiting) &&
         Dialogs::instance().message(
             this, Dialogs::Kind::Confirmation, QStringLiteral("取り込んだページを消去しますか？"),
             Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
@@ -168,6 +173,7 @@ void TMainForm::PidBtnClick() {
         if (WorkingPages.isEmpty()) {
             SetStatus(1, QStringLiteral("書き込みデータが必要です。"));
             SaveButton->setEnabled(false);
+            saveWaitsForPages_ = true;
         }
         UpdateTitle();
         PatientTab->PName->setFocus();
@@ -202,6 +208,7 @@ void TMainForm::SubNoBtnClick() {
         return refuseEntry(QStringLiteral("連番の範囲を越えています。"), VolNoEdit);
 
     VolumeNo = *number;
+    saveWaitsForPages_ = false;
     std::vector<IndexRow> rows;
     try {
         rows = Index.volumeRows(PatientNo, VolumeNo);
@@ -274,6 +281,7 @@ void TMainForm::SubNoBtnClick() {
         AddError(QStringLiteral("* Image is nothing"));
         SetStatus(1, QStringLiteral("スキャンと取込が必要です。"));
         SaveButton->setEnabled(false);
+        saveWaitsForPages_ = true;
     }
 }
 

@@ -88,7 +88,8 @@ void TMainForm::PrintBtnClick() {
 }
 
 void TMainForm::PrinterMenuClick() {
-    if (Sender->Sending())
+    // Not in the middle of a send, an import or any other operation that lets events run.
+    if (IsBusy())
         return;
     PrinterSetForm->Fill(Reg);
     if (Dialogs::instance().exec(PrinterSetForm) != QDialog::Accepted)

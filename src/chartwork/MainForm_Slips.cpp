@@ -30,6 +30,7 @@ public:
         // With the name patterns of the last folder read of this run, or every file.
         form_.AddScannerFiles(form_.LastReadPatterns.value_or(QStringList{QStringLiteral("*")}));
         form_.SelectPageByName(fileName);
+        form_.PagesAdded();
     }
 
 private:

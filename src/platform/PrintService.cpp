@@ -1,9 +1,14 @@
 #include "platform/PrintService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 PrintService::PrintService() = default;
 
@@ -58,7 +63,8 @@ QPageLayout::Orientation PrintService::orientation() const {
 }
 
 QSize PrintService::pageSize() const {
-    return QSize(printer().width(), printer().height());
+    const QPrinter& device = job_ ? *job_ : printer();
+    return QSize(device.width(), device.height());
 }
 
 int PrintService::resolution() const {
@@ -74,10 +80,30 @@ int PrintService::textHeight(const QString& text) const {
 bool PrintService::beginDocument(const QString& title) {
     if (selected_.isEmpty() || printing())
         return false;
-    printer().setDocName(title);
+    // The job is drawn into a PDF file of the selected printer's page, as Qt's own printing
+    // to CUPS does, and handed to the queue by this class: Qt drops the print system's
+    // answer, so a job that the queue refused would pass for printed.
+    spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                              QStringLiteral("/tovane-print-XXXXXX.pdf"));
+    if (!spool_->open()) {
+        spool_.reset();
+        return false;
+    }
+    spool_->close();
+    const QPrinter& source = printer();
+    job_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job_->setOutputFormat(QPrinter::PdfFormat);
+    job_->setOutputFileName(spool_->fileName());
+    job_->setResolution(source.resolution());
+    job_->setFullPage(source.fullPage());
+    job_->setPageLayout(source.pageLayout());
+    job_->setDocName(title);
+    title_ = title;
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(&printer())) {
+    if (!painter_->begin(job_.get())) {
         painter_.reset();
+        job_.reset();
+        spool_.reset();
         return false;
     }
     painter_->setBackgroundMode(Qt::TransparentMode);
@@ -98,13 +124,39 @@ void PrintService::drawImage(const QRect& rect, const QImage& image) {
 }
 
 bool PrintService::newPage() {
-    return painter_ && printer().newPage();
+    return painter_ && job_->newPage();
 }
 
 bool PrintService::endDocument() {
     if (!painter_)
         return false;
-    const bool ended = painter_->end();
+    // Ending the painter writes the spool file whole and closes it.
+    bool ok = painter_->end();
     painter_.reset();
-    return ended && printer().printerState() != QPrinter::Error;
+    ok = ok && job_->printerState() != QPrinter::Error;
+    const QPageLayout layout = job_->pageLayout();
+    job_.reset();
+    ok = ok && submit(layout, printer().duplex());
+    spool_.reset();
+    return ok;
+}
+
+bool PrintService::submit(const QPageLayout& layout, int duplex) const {
+    // The options Qt's own printing to CUPS gives a job: the paper and the sides.
+    const char* sides = "one-sided";
+    if (duplex == QPrinter::DuplexLongSide ||
+        (duplex == QPrinter::DuplexAuto && layout.orientation() == QPageLayout::Portrait))
+        sides = "two-sided-long-edge";
+    else if (duplex == QPrinter::DuplexShortSide || duplex == QPrinter::DuplexAuto)
+        sides = "two-sided-short-edge";
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("media", layout.pageSize().key().toUtf8().constData(), 0, &options);
+    count = cupsAddOption("sides", sides, count, &options);
+    // A printer instance ("queue/instance") prints on its queue.
+    const QByteArray queue = selected_.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(),
+                                   QFile::encodeName(spool_->fileName()).constData(),
+                                   title_.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    return job > 0;
 }

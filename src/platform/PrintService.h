@@ -1,6 +1,6 @@
 #pragma once
-// The installed printers and one print job at a time, over Qt PrintSupport (CUPS on this
-// platform). Windows that print talk only to this class:
+// The installed printers and one print job at a time, over Qt PrintSupport and libcups (a job is
+// drawn by Qt and handed to its CUPS queue here). Windows that print talk only to this class:
 //
 //   PrintService printing;
 //   if (!printing.select(name)) ...                 // not installed
@@ -22,6 +22,7 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 class PrintService {
 public:
@@ -67,14 +68,22 @@ public:
     QPainter* painter() const { return painter_.get(); }
     // Ends the current page and starts another; false when the job has failed.
     bool newPage();
-    // Ends the job and hands it to the print system; false when the job failed. (Qt cannot
-    // take back a started job: once begun, a job is printed.)
+    // Ends the job and hands it to the print system; false when the job failed or the print
+    // system refused it (a queue that accepts no jobs, say). Once begun, a job is either
+    // handed over or dropped: it cannot be taken back.
     bool endDocument();
 
 private:
     QPrinter& printer() const;
+    // Hands the finished spool file to the selected printer's queue; false when refused.
+    bool submit(const QPageLayout& layout, int duplex) const;
 
+    // The selected printer: its page, resolution and orientation.
     mutable std::unique_ptr<QPrinter> printer_;
+    // The started job, drawn into a PDF spool file of the selected printer's page.
+    std::unique_ptr<QPrinter> job_;
+    std::unique_ptr<QTemporaryFile> spool_;
     std::unique_ptr<QPainter> painter_;
     QString selected_;
+    QString title_;
 };

@@ -2,6 +2,7 @@
 // scanning one page, saving it through the save dialog and taking it in with "取込".
 
 #include "MainFormFixture.h"
+#include "PageListTestFiles.h"
 #include "chartwork/ErrorLogForm.h"
 #include "chartwork/MainForm.h"
 #include "platform/Scanner.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,20 +53,33 @@ TEST_F(AcquisitionScanner, AScannedPageIsSavedAndTakenInByTheFolderRead) {
     form->TwainSelectMenu->trigger();
     ASSERT_TRUE(form->TwainReadMenu->isEnabled());
 
-    form->NumberConfirmed = true;
+    // A chart ready to be saved: one page taken in, patient 8888 confirmed.
+    writeJpegPage(workspace.scannerDir() + "/held.jpg", Qt::red);
+    form->ScannerRead->click();
+    form->IdEdit->setText(QStringLiteral("8888"));
+    form->PidBtn->click();
+    ASSERT_TRUE(form->SaveButton->isEnabled());
+
     dialogs.fileAnswers.push_back({workspace.scannerDir() + "/scan1.jpeg"});
     dialogs.saveFilterAnswers.push_back(0);
     scan(*form, SIGNAL(acquired(QImage)));
     EXPECT_FALSE(form->NumberConfirmed);
+    // A save now would file the chart without the scan and then empty the Scanner folder.
+    EXPECT_FALSE(form->SaveButton->isEnabled());
     const QString saved = workspace.scannerDir() + "/scan1.jpg";
     ASSERT_TRUE(QFile::exists(saved));
     EXPECT_EQ(QImageReader(saved).format(), "jpeg");
-    EXPECT_TRUE(form->WorkingPages.isEmpty()) << "a scan becomes a page only by 取込";
+    EXPECT_EQ(form->WorkingPages.count(), 1) << "a scan becomes a page only by 取込";
 
     QTest::mouseClick(form->ScannerRead, Qt::LeftButton);
-    ASSERT_EQ(form->WorkingPages.count(), 1);
-    EXPECT_EQ(form->WorkingPages.at(0).FileName, QStringLiteral("scan1.jpg"));
+    ASSERT_EQ(form->WorkingPages.count(), 2);
+    EXPECT_EQ(form->WorkingPages.at(1).FileName, QStringLiteral("scan1.jpg"));
     EXPECT_EQ(form->StatusText(1), QStringLiteral("患者番号を入力してください。"));
+    // The same number is confirmed again.
+    dialogs.boxes.clear();
+    form->PidBtn->click();
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(form->SaveButton->isEnabled());
 }
 
 TEST_F(AcquisitionScanner, TheChosenFilterGivesTheExtensionAndFormat) {

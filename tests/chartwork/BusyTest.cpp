@@ -66,8 +66,9 @@ TEST_F(Busy, AScanKeepsTheWindowBusyUntilItsPageIsSaved) {
     EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
 
     ASSERT_TRUE(done.wait(20000));
-    EXPECT_TRUE(form->SaveButton->isEnabled());
+    EXPECT_TRUE(form->ScannerRead->isEnabled());
     EXPECT_TRUE(form->ClearButton->isEnabled());
+    EXPECT_FALSE(form->SaveButton->isEnabled()) << "the scan waits for 取込 and 確認";
     EXPECT_EQ(scannerFiles(), (QStringList{"held.jpg", "scan1.jpg"}));
 }
 

@@ -27,7 +27,9 @@ struct EraseRow {
     QStringList activity; // "%1" stands for the native path
 };
 
-void PrintTo(const EraseRow& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EraseRow& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EraseCase : public SaveFixture, public ::testing::WithParamInterface<EraseRow> {
 public:
@@ -56,6 +58,7 @@ TEST_P(EraseCase, EndsAsExpected) {
 
     QStringList boxes = dialogs.texts();
     ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(dialogs.boxes.first().defaultButton, int(Dialogs::No)) << "Enter never erases";
     EXPECT_EQ(boxes.takeFirst(), QStringLiteral("このファイルを消去しますか?\n患者番号 42 連番 ") +
                                      QString::number(form->VolumeNo));
     EXPECT_EQ(boxes, row.boxes);

@@ -56,7 +56,7 @@ TEST_F(FileImport, TheSearchListsThePatientsFolderAndAClickChoosesAFile) {
     EXPECT_EQ(dialog.ImportEdit->accessibleName(), QStringLiteral("ファイル"));
     EXPECT_TRUE(dialog.ImportEdit->isReadOnly());
 
-    search(dialog, QStringLiteral("42"));
+    search(dialog, QStringLiteral("４２")); // as a Japanese input method types it
     EXPECT_TRUE(dialog.IdMessage->text().isEmpty());
     EXPECT_EQ(cleanPath(dialog.ShownFolder()), cleanPath(QFileInfo(volume).absolutePath()));
     EXPECT_EQ(listed(dialog), QStringList{QFileInfo(volume).fileName()});

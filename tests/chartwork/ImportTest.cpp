@@ -6,6 +6,7 @@
 #include "chartfile/PdfTestBuilder.h"
 #include "chartwork/ChartImport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -155,6 +156,42 @@ TEST_F(Import, ThePatientFilterWithoutAConfirmedNumberAsksFirst) {
     EXPECT_EQ(form->Reg.ImportFilter, 1);
     EXPECT_EQ(form->IdEdit->text(), QStringLiteral("77"));
     EXPECT_EQ(form->WorkingPages.count(), 3);
+}
+
+TEST_F(Import, PagesImportedForANumberConfirmedWithoutPagesCanBeSaved) {
+    const QString file = sentFile(QStringLiteral("ID_77_1_0.pdf"));
+    auto form = startSaveForm();
+    confirmPatient(*form, QStringLiteral("77"));
+    ASSERT_FALSE(form->SaveButton->isEnabled()) << "no pages yet";
+    pressImport(*form, file);
+    ASSERT_EQ(form->WorkingPages.count(), 3);
+    EXPECT_TRUE(form->NumberConfirmed);
+    EXPECT_TRUE(form->SaveButton->isEnabled()) << "not a dead end: 確認 77 again is refused";
+    form->SaveButton->click();
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("保存しました。")))
+        << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(savedPath(77, 0)));
+}
+
+TEST_F(Import, TheNumberOfAnImportedFileWaitsForItsOwnConfirmation) {
+    storeVolume(12, 1, {{Qt::white, QString(), QString()}});
+    const QString file = sentFile(QStringLiteral("ID_77_1_0.pdf"));
+    auto form = startSaveForm();
+    confirmPatient(*form, QStringLiteral("12")); // volumes listed, none selected yet
+    ASSERT_TRUE(form->SubNoBtn->isEnabled());
+    pressImport(*form, file);
+    ASSERT_EQ(form->IdEdit->text(), QStringLiteral("77"));
+    // Patient 12's volumes are no choice for 77, and the title names no patient.
+    EXPECT_FALSE(form->SubNoBtn->isEnabled());
+    EXPECT_FALSE(form->VolNoEdit->isEnabled());
+    EXPECT_FALSE(form->SaveButton->isEnabled());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("トヴァネファイル Lite"));
+
+    dialogs.boxes.clear();
+    form->PidBtn->click();
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(form->StatusMess1->text(), QStringLiteral("患者番号の新規登録"));
+    EXPECT_TRUE(form->SaveButton->isEnabled());
 }
 
 TEST_F(Import, CancelAndAMissingImportFolderEachSayWhy) {
@@ -339,6 +376,7 @@ TEST_F(Import, WhileReadingASecondImportAndClosingAreIgnored) {
         busySeen = form->ChartImport->isReading() && !form->PidBtn->isEnabled();
         form->ImportBtn->click();
         form->FileImportMenu->trigger();
+        form->PrinterSetMenu->trigger();
         form->close();
     });
     pressImport(*form, file);

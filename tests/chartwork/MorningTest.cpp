@@ -112,6 +112,18 @@ TEST_F(Morning, ClearAsksBeforeThePagesAreLost) {
     EXPECT_TRUE(form->WorkingPages.isEmpty());
     EXPECT_TRUE(scannerFiles().isEmpty());
 
+    // A scan the scanner's own program left in the folder is not taken in yet, but would be
+    // lost all the same.
+    scanPage(QStringLiteral("scan3.jpg"));
+    dialogs.boxes.clear();
+    dialogs.answers.push_back(Dialogs::No);
+    form->ClearButton->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("取り込んだページを消去しますか？")});
+    EXPECT_EQ(scannerFiles(), QStringList{"scan3.jpg"});
+    dialogs.answers.push_back(Dialogs::Yes);
+    form->ClearButton->click();
+    EXPECT_TRUE(scannerFiles().isEmpty());
+
     // Nothing to lose: no question.
     dialogs.boxes.clear();
     form->ClearButton->click();
@@ -147,6 +159,15 @@ TEST_F(Morning, TheFocusGoesWhereTheNextKeyIsTyped) {
     form->PatientTab->PName->setFocus();
     confirmPatient(*form, QStringLiteral("12a"));
     EXPECT_EQ(form->focusWidget(), form->IdEdit);
+
+    // A refused volume number: the focus goes back to the volume box.
+    storeVolume(42, 1, {{Qt::white, QString(), QString()}});
+    confirmPatient(*form, QStringLiteral("42"));
+    form->PatientTab->PName->setFocus();
+    selectVolume(*form, QStringLiteral("x"));
+    ASSERT_EQ(dialogs.last().text, QStringLiteral("連番に誤りがあります。"));
+    QWidget* focused = form->focusWidget();
+    EXPECT_TRUE(focused == form->VolNoEdit || form->VolNoEdit->isAncestorOf(focused));
 
     // 男 and 女 are both reached with Tab.
     form->PatientTab->PKana->setFocus();

@@ -267,6 +267,26 @@ TEST_F(SendTest, MissingPrinterStillSendsToTheFolder) {
     EXPECT_TRUE(cups().jobs().isEmpty());
 }
 
+// A job that the print system refuses is reported and logged as an error, not as printed;
+// the folder part still runs.
+TEST_F(SendTest, RefusedPrintJobIsReportedAndTheFolderStillSent) {
+    auto form = startSendForm();
+    setDestination(*form, 2, QStringLiteral("検査室"), true, QStringLiteral("TovaneWard"), true,
+                   destination());
+    cups().setAccepting(QStringLiteral("TovaneWard"), false);
+    send(*form, 2);
+    cups().setAccepting(QStringLiteral("TovaneWard"), true);
+
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("印刷に失敗しました。"));
+    EXPECT_EQ(errorMessages(*form), QStringList{QStringLiteral("*** Print Error : TovaneWard")});
+    EXPECT_TRUE(activityLines(*form).isEmpty());
+    EXPECT_TRUE(cups().waitForJobs(1, 1000).isEmpty());
+    EXPECT_EQ(destinationFiles(), QStringList{sentName});
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("検査室へ送信しました。"));
+}
+
 // A copy that cannot be made: "送信エラーです。" in the status bar only, the export file kept
 // in Export, and nothing at all left in the destination folder.
 TEST_F(SendTest, FailedCopyKeepsTheExportAndLeavesNoPartialFile) {

@@ -292,6 +292,25 @@ TEST_F(SlipEntryWindow, AMissingFormImageIsRefused) {
     EXPECT_TRUE(form->WorkingPages.isEmpty());
 }
 
+TEST_F(SlipEntryWindow, ASlipPageLetsANumberConfirmedWithoutPagesBeSaved) {
+    confirmPatient(*form, QStringLiteral("5"));
+    QDir().mkpath(patientDir());
+    ASSERT_FALSE(form->SaveButton->isEnabled()) << "no pages yet";
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("1"));
+    field(2)->setPlainText(QStringLiteral("0"));
+    tab->PageWriteBtn->click();
+    ASSERT_EQ(pageFiles(*form), QStringList{QStringLiteral("Ａ票.jpg")});
+    EXPECT_TRUE(form->SaveButton->isEnabled()) << "not a dead end: 確認 5 again is refused";
+
+    // The page is one not saved: closing and クリア ask first.
+    dialogs.boxes.clear();
+    dialogs.answers.push_back(Dialogs::No);
+    form->ClearButton->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("取り込んだページを消去しますか？")});
+    EXPECT_TRUE(QFile::exists(slipPage()));
+}
+
 TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     confirm(7);
     openTemplate();

@@ -217,6 +217,15 @@ TEST_F(OrcaImportTest, TheButtonFollowsOrcaOnlineEachTimeTheTabIsShown) {
     }
 }
 
+TEST_F(OrcaImportTest, TheButtonIsOfferedFromTheStartOnlyWithOrcaOnline) {
+    auto first = startForm();
+    EXPECT_TRUE(first->PatientTab->GetOrcaBtn->isHidden());
+    first->Reg.OrcaOnline = true; // stored at close
+    ASSERT_TRUE(first->close());
+    first.reset();
+    EXPECT_FALSE(startForm()->PatientTab->GetOrcaBtn->isHidden());
+}
+
 TEST_F(OrcaImportTest, AMissingClientLibraryCountsAsNotConnected) {
     QWidget window;
     TRegistory settings;

@@ -71,10 +71,12 @@ TEST_F(PrintServiceTest, AJobReachesTheQueueWithItsTitleTextAndImage) {
     cups();
     PrintService printing;
     ASSERT_TRUE(printing.select(QStringLiteral("TovaneWard")));
+    const QSize before = printing.pageSize();
     ASSERT_TRUE(printing.beginDocument(QStringLiteral("TovaneFile 検査票 12")));
     QImage image(40, 60, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QSize page = printing.pageSize();
+    EXPECT_EQ(page, before); // the job's page is the printer's page
     printing.drawText(QRect(0, 0, page.width(), 200), QStringLiteral("トヴァネ医院 12 3"));
     printing.drawImage(QRect(0, 300, 400, 600), image);
     EXPECT_TRUE(printing.endDocument());
@@ -93,6 +95,25 @@ TEST_F(PrintServiceTest, AJobReachesTheQueueWithItsTitleTextAndImage) {
     ASSERT_EQ(images.size(), 3); // two heading lines, one image
     EXPECT_TRUE(images[2].simplified().startsWith(QStringLiteral("1 0 image 40 60")))
         << images[2].toStdString();
+}
+
+// A queue that refuses jobs: the job ends as failed, and nothing reaches the queue.
+TEST_F(PrintServiceTest, AJobTheQueueRefusesFails) {
+    cups().setAccepting(QStringLiteral("TovaneLab"), false);
+    PrintService printing;
+    ASSERT_TRUE(printing.select(QStringLiteral("TovaneLab")));
+    ASSERT_TRUE(printing.beginDocument(QStringLiteral("TovaneFile refused")));
+    printing.drawText(QRect(0, 0, 400, 100), QStringLiteral("x"));
+    const bool ended = printing.endDocument();
+    cups().setAccepting(QStringLiteral("TovaneLab"), true);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(printing.printing());
+    EXPECT_TRUE(cups().waitForJobs(1, 1000).isEmpty());
+
+    // Accepting again, the next job goes through.
+    ASSERT_TRUE(printing.beginDocument(QStringLiteral("TovaneFile accepted")));
+    EXPECT_TRUE(printing.endDocument());
+    ASSERT_EQ(cups().waitForJobs(1).size(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -211,4 +212,11 @@ void CupsServer::clearJobs() {
         for (const QString& name : dir.entryList(QDir::Files))
             dir.remove(name);
     }
+}
+
+void CupsServer::setAccepting(const QString& queue, bool accepting) const {
+    // The tools reach this server through CUPS_SERVER, set at its start.
+    const QString tool = accepting ? QStringLiteral("cupsaccept") : QStringLiteral("cupsreject");
+    if (QProcess::execute(tool, {queue}) != 0)
+        throw std::runtime_error(tool.toStdString() + " failed: install cups-client");
 }

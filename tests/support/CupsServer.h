@@ -34,6 +34,9 @@ public:
     // Waits until at least `count` jobs have arrived (or `timeoutMs` passed); returns them.
     QList<Job> waitForJobs(int count, int timeoutMs = 30000) const;
     void clearJobs();
+    // Makes `queue` accept or refuse new jobs (cupsaccept, cupsreject). Throws
+    // std::runtime_error when the server does not take the change.
+    void setAccepting(const QString& queue, bool accepting) const;
 
     QString folder() const { return folder_; }
 
