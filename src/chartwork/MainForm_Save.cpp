@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -134,6 +135,15 @@ void TMainForm::SaveButtonClick() {
                 "データエラー\n修正してください。\n修正項目は、画面の下に表示しています。"),
             Dialogs::Ok);
         AddError(QStringLiteral("* Input Data Error"));
+        // The field refused is shown and takes the keys typed next; the status bar that names
+        // it stays (a change of tab empties it).
+        const QString panel0 = StatusText(0);
+        const QString panel1 = StatusText(1);
+        PageControl->setCurrentWidget(KanjaKihon);
+        SetStatus(0, panel0);
+        SetStatus(1, panel1);
+        if (QWidget* field = PatientTab->RefusedField())
+            field->setFocus();
         return;
     }
     bool done = false;

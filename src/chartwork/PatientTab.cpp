@@ -183,17 +183,22 @@ void TPatientTab::ClearPatientFields() {
 }
 
 bool TPatientTab::CheckPatientFields() {
+    refusedField_ = nullptr;
     if (!settings_.KeyWordUse)
         return true;
     status_(0, QString());
     status_(1, QString());
     QString error;
-    if (PName->text().isEmpty())
+    if (PName->text().isEmpty()) {
         error = QStringLiteral("患者氏名エラー");
-    else if (PKana->text().isEmpty())
+        refusedField_ = PName;
+    } else if (PKana->text().isEmpty()) {
         error = QStringLiteral("フリガナエラー");
-    else if (sex() == None)
+        refusedField_ = PKana;
+    } else if (sex() == None) {
         error = QStringLiteral("性別エラー");
+        refusedField_ = PsexMale;
+    }
     if (error.isEmpty())
         return true;
     status_(0, QStringLiteral("患者基本情報"));

@@ -39,6 +39,8 @@ public:
     // bar ("患者基本情報" in panel 0, its error in panel 1) and the result is false. A field
     // holding only blanks counts as filled.
     bool CheckPatientFields();
+    // The field that the last refusal of CheckPatientFields named (男 for the sex), or null.
+    QWidget* RefusedField() const { return refusedField_; }
 
     // The fields as KEY1 to KEY8, each cut to the column's 48 bytes (code page 932); the sex
     // as "男性", "女性" or empty.
@@ -92,4 +94,5 @@ private:
 
     const TRegistory& settings_;
     StatusSetter status_;
+    QWidget* refusedField_ = nullptr;
 };

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -31,7 +33,9 @@ struct SaveFailureCase {
     bool done; // "印刷" and "消去" enabled, "保存" disabled afterwards
 };
 
-void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveFailure : public SaveFixture, public ::testing::WithParamInterface<SaveFailureCase> {
 public:
@@ -198,6 +202,15 @@ TEST_F(SaveFlow, KeyWordUseWithAnEmptyNameRefusesTheSave) {
     EXPECT_EQ(form->FilingState, TFilingState::New);
     EXPECT_TRUE(form->SaveButton->isEnabled());
     EXPECT_EQ(form->LastPatientNo, 10);
+    // The field refused is in view and has the focus: the name, then 男 of the sex choice.
+    EXPECT_EQ(form->PageControl->currentWidget(), form->KanjaKihon);
+    EXPECT_EQ(form->focusWidget(), form->PatientTab->PName);
+    form->PatientTab->PName->setText(QStringLiteral("山田"));
+    form->PageControl->setCurrentWidget(form->Pagekakunin);
+    form->SaveButton->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("性別エラー"));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->KanjaKihon);
+    EXPECT_EQ(form->focusWidget(), form->PatientTab->PsexMale);
 }
 
 class OverwriteFailure : public SaveFailure {};
