@@ -25,12 +25,17 @@ void TMainForm::connectConfirmation() {
 }
 
 void TMainForm::IdEditChange() {
-    if (!patientAccepted_ && !NumberConfirmed)
-        return;
     // The same number written otherwise (blanks, full-width digits) still agrees.
     const std::optional<int> shown = typedNumber(IdEdit->text());
     if (shown && *shown == PatientNo)
         return;
+    if (!patientAccepted_ && !NumberConfirmed) {
+        // After a save "印刷" and "消去" act on the volume just saved; with another number in
+        // the box they would seem to act on that one.
+        PrintBtn->setEnabled(false);
+        EraseBtn->setEnabled(false);
+        return;
+    }
     cancelConfirmation();
 }
 

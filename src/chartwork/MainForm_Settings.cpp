@@ -54,6 +54,9 @@ void TMainForm::resizePageList() {
 
 void TMainForm::EndFiling() {
     FilingState = TFilingState::Idle;
+    // The filing starts again by "選択", or by "確認" of the same number for a patient
+    // without volumes, who has no "選択": that number is not refused as the same.
+    LastPatientNo = -1;
     SaveButton->setEnabled(false);
     SaveButton->setText(QStringLiteral("保存"));
     for (QLineEdit* line : {StatusMess1, StatusMess2, StatusMess3})

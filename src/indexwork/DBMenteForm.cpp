@@ -180,9 +180,11 @@ void TDBMenteForm::NavigatorClick(int button) {
         moveTo(DBTable->insert());
         break;
     case Delete:
+        // Enter never deletes a row: the question's default is No.
         if (current >= 0 && Dialogs::instance().message(this, Dialogs::Kind::Confirmation,
                                                         QStringLiteral("レコードを削除しますか？"),
-                                                        Dialogs::Yes | Dialogs::No) == Dialogs::Yes)
+                                                        Dialogs::Yes | Dialogs::No |
+                                                            Dialogs::DefaultNo) == Dialogs::Yes)
             DBTable->deleteRow(current);
         break;
     case Edit:

@@ -86,7 +86,8 @@ void TSlipEntryTab::DataRenamBtnClick() {
         Dialogs::instance().message(
             this, Dialogs::Kind::Warning,
             QStringLiteral("同じファイル名のファイルがあります。\n上書きしますか?"),
-            Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+            // Overwriting destroys the file: Enter answers No.
+            Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
         return;
     writeEntryDataFile(path);
 }

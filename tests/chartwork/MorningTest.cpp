@@ -205,6 +205,13 @@ TEST_F(Morning, TheTitleNamesTheOpenChart) {
     form->SaveButton->click();
     ASSERT_TRUE(dialogs.texts().contains(QStringLiteral("保存しました。")));
     EXPECT_EQ(form->windowTitle(), title());
+    // 印刷 and 消去 act on the volume just saved, until another number is typed.
+    EXPECT_TRUE(form->EraseBtn->isEnabled());
+    form->IdEdit->setText(QStringLiteral("５６７８"));
+    EXPECT_TRUE(form->EraseBtn->isEnabled());
+    form->IdEdit->setText(QStringLiteral("77"));
+    EXPECT_FALSE(form->EraseBtn->isEnabled());
+    EXPECT_FALSE(form->PrintBtn->isEnabled());
 
     holdPage(*form, QStringLiteral("next.jpg"), Qt::blue);
     confirmPatient(*form, QStringLiteral("77"));

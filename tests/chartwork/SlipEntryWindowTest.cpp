@@ -340,6 +340,7 @@ TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("同じファイル名のファイルがあります。\n上書きしますか?"));
     EXPECT_EQ(dialogs.last().buttons, Dialogs::Yes | Dialogs::No);
+    EXPECT_EQ(dialogs.last().defaultButton, int(Dialogs::No)) << "Enter never overwrites";
     EXPECT_TRUE(readFile(patientDir() + QStringLiteral("/控え.dat")).contains("%1:1\r\n"));
 
     // "開く(記入)": an item not in use is filled, but a later save does not write it.

@@ -115,6 +115,7 @@ TEST_F(MenteTest, InsertAndDeleteArePosted) {
     EXPECT_EQ(index.allRows().size(), 3u);
     click(*form, TDBMenteForm::Delete);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("レコードを削除しますか？"));
+    EXPECT_EQ(dialogs.last().defaultButton, int(Dialogs::No)) << "Enter never deletes";
     EXPECT_EQ(index.patientVolumes(1).size(), 0u);
     EXPECT_EQ(form->DBTable->rowCount(), 2);
 }

@@ -317,6 +317,22 @@ TEST_F(WriteSetWindow, SelectingAgainAfterSettingAppliesTheNewSettings) {
     EXPECT_EQ(form->SaveButton->text(), QStringLiteral("上書"));
 }
 
+TEST_F(WriteSetWindow, APatientWithoutVolumesIsConfirmedAgainAfterSetting) {
+    auto form = startSelectionForm();
+    holdPage(*form, QStringLiteral("held.jpg"), Qt::red);
+    confirmPatient(*form, QStringLiteral("77"));
+    ASSERT_TRUE(form->SaveButton->isEnabled());
+    writeSettings(*form, [](TWriteSetForm& s) { s.WriteProtectChk->setChecked(true); });
+    ASSERT_FALSE(form->SaveButton->isEnabled());
+    // No "選択" for volume 0: "確認" of the same number is how the filing starts again.
+    ASSERT_FALSE(form->SubNoBtn->isEnabled());
+    dialogs.boxes.clear();
+    confirmPatient(*form, QStringLiteral("77"));
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(form->FilingState, TFilingState::New);
+    EXPECT_TRUE(form->SaveButton->isEnabled());
+}
+
 // Screen readers read each field by the text beside it, and the status bar's text.
 TEST_F(WriteSetWindow, FieldsAreNamedByTheirLabelsAndTheStatusIsReadable) {
     auto form = startSelectionForm();
