@@ -47,6 +47,13 @@ QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent) {
     return l;
 }
 
+// Names an editable combo box and the line edit inside it, which takes the keyboard focus and
+// is reached by a screen reader on its own.
+void nameEditableBox(QComboBox* box, const QString& name) {
+    box->setAccessibleName(name);
+    box->lineEdit()->setAccessibleName(name);
+}
+
 QLineEdit* statusLine(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -146,6 +153,7 @@ QWidget* TMainForm::buildTopPanel() {
     VolNoEdit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
     SubNoBtn = button(QStringLiteral("選択"), "SubNoBtn", panel);
     row->addWidget(labelFor(QStringLiteral("連番"), VolNoEdit, panel));
+    nameEditableBox(VolNoEdit, QStringLiteral("連番"));
     row->addWidget(VolNoEdit);
     row->addWidget(SubNoBtn);
 
@@ -227,7 +235,7 @@ QWidget* TMainForm::buildPageTab() {
     StrBox->setObjectName(QStringLiteral("StrBox"));
     StrBox->setEditable(true);
     StrBox->setToolTip(QStringLiteral("テキスト"));
-    StrBox->setAccessibleName(QStringLiteral("テキスト"));
+    nameEditableBox(StrBox, QStringLiteral("テキスト"));
     StrBox->setMinimumWidth(140);
     tools->addWidget(StrBox);
     ZoomInBtn = toolButton(QStringLiteral("拡大"), "ZoomInBtn", tab);
@@ -266,6 +274,7 @@ QWidget* TMainForm::buildPageTab() {
     ShioriBox->setObjectName(QStringLiteral("ShioriBox"));
     ShioriBox->setEditable(true);
     ShioriBox->setToolTip(QStringLiteral("しおり"));
+    nameEditableBox(ShioriBox, QStringLiteral("しおり"));
     ShioriBox->setMinimumWidth(200);
     NoteMemo = new QPlainTextEdit(tab);
     NoteMemo->setObjectName(QStringLiteral("NoteMemo"));

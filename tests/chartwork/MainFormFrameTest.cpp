@@ -182,13 +182,19 @@ TEST_F(FrameTest, AccessibleNamesFollowCaptionsAndStatusTexts) {
     EXPECT_EQ(nameOf(form->SaveButton), QStringLiteral("上書"));
     EXPECT_EQ(nameOf(form->ClearButton), form->ClearButton->text());
     EXPECT_EQ(nameOf(form->PenBtn), form->PenBtn->text());
+    // The line edits inside the editable boxes take the focus and carry the boxes' names.
+    for (auto [box, name] : {std::pair{form->VolNoEdit, "連番"},
+                             {form->StrBox, "テキスト"},
+                             {form->ShioriBox, "しおり"}})
+        EXPECT_EQ(nameOf(box->lineEdit()), QString::fromUtf8(name));
 
     form->SetStatus(1, QStringLiteral("患者番号を入力してください。"));
     QLabel* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
     ASSERT_NE(panel, nullptr);
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(panel);
     EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("ステータス1"));
-    EXPECT_EQ(status->text(QAccessible::Description), QStringLiteral("患者番号を入力してください。"));
+    EXPECT_EQ(status->text(QAccessible::Description),
+              QStringLiteral("患者番号を入力してください。"));
 }
 
 TEST_F(FrameTest, ErrorLogLinesClearAndSave) {
