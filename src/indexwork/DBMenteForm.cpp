@@ -74,6 +74,8 @@ TDBMenteForm::TDBMenteForm(ChartIndex& index, QWidget* parent) : QDialog(parent)
     DBGrid1->setAccessibleName(QStringLiteral("一覧"));
     DBGrid1->setModel(DBTable);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One row at a time: the corner's select-all has nothing to do.
+    DBGrid1->setCornerButtonEnabled(false);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     tabColumn->addWidget(DBGrid1, 1);

@@ -91,6 +91,8 @@ void TDBSearchForm::buildLayout() {
     DBGrid1->setModel(SrchQuery);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One row at a time: the corner's select-all has nothing to do.
+    DBGrid1->setCornerButtonEnabled(false);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     // Rows of equal height: the view never measures rows, however many arrive.
