@@ -3,6 +3,7 @@
 #include "core/HalfWidthDigits.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
+#include "platform/Controls.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,21 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
-}
-
-// A caption label that names the control beside it for screen readers.
-QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
-    return l;
-}
 
 QLabel* messageLabel(const char* name, QWidget* parent) {
     auto* l = new QLabel(parent);
@@ -48,7 +34,7 @@ TFileImportForm::TFileImportForm(const TRegistory& settings, QWidget* parent)
     IDEdit = new QLineEdit(this);
     IDEdit->setObjectName(QStringLiteral("IDEdit"));
     IDEdit->setInputMethodHints(Qt::ImhDigitsOnly);
-    SrchButton = button(QStringLiteral("検索"), "SrchButton", this);
+    SrchButton = makeButton(QStringLiteral("検索"), "SrchButton", this);
     IdMessage = messageLabel("IdMessage", this);
     FolderLabel = new QLabel(this);
     FolderLabel->setObjectName(QStringLiteral("FolderLabel"));
@@ -60,9 +46,9 @@ TFileImportForm::TFileImportForm(const TRegistory& settings, QWidget* parent)
     ImportEdit->setObjectName(QStringLiteral("ImportEdit"));
     ImportEdit->setReadOnly(true);
     FileMessage = messageLabel("FileMessage", this);
-    ImportButton = button(QStringLiteral("インポート"), "ImportButton", this);
+    ImportButton = makeButton(QStringLiteral("インポート"), "ImportButton", this);
     ImportButton->setDefault(true);
-    CancelButton = button(QStringLiteral("キャンセル"), "CancelButton", this);
+    CancelButton = makeButton(QStringLiteral("キャンセル"), "CancelButton", this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(labelFor(QStringLiteral("患者番号"), IDEdit, this), 0, 0);

@@ -4,6 +4,7 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/PageListView.h"
+#include "platform/Controls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,10 +23,7 @@
 namespace {
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // No accessible name of its own: a button is named by its caption, and so follows it when
-    // it changes ("保存", "上書", "不可").
+    QPushButton* b = makeButton(caption, name, parent);
     // As wide as the caption needs, so that the whole top panel fits a 1280-pixel screen.
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
     return b;
@@ -37,14 +35,6 @@ QToolButton* toolButton(const QString& caption, const char* name, QWidget* paren
     b->setToolTip(caption);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-// A caption label that names the control beside it for screen readers.
-QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
-    return l;
 }
 
 // Names an editable combo box and the line edit inside it, which takes the keyboard focus and

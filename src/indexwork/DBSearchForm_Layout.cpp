@@ -5,6 +5,7 @@
 
 #include "index/IndexTableModel.h"
 #include "indexwork/StatusPanels.h"
+#include "platform/Controls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,23 +16,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b; // named by its caption for screen readers
-}
-
-QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(caption);
-    return l;
-}
-
-} // namespace
 
 void TDBSearchForm::buildLayout() {
     setObjectName(QStringLiteral("DBSearchForm"));
@@ -52,7 +36,7 @@ void TDBSearchForm::buildLayout() {
     IdNoEdit->setObjectName(QStringLiteral("IdNoEdit"));
     IdNoEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     IdNoEdit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
-    IdNoSrButton = button(QStringLiteral("患者番号検索"), "IdNoSrButton", idGroup);
+    IdNoSrButton = makeButton(QStringLiteral("患者番号検索"), "IdNoSrButton", idGroup);
     idRow->addWidget(labelFor(QStringLiteral("患者番号"), IdNoEdit, idGroup));
     idRow->addWidget(IdNoEdit);
     idRow->addWidget(IdNoSrButton);
@@ -74,8 +58,8 @@ void TDBSearchForm::buildLayout() {
         grid->addWidget(Edit[n], n + 1, 1);
     }
     auto* keyButtons = new QHBoxLayout;
-    KeyButton = button(QStringLiteral("キーワード検索"), "KeyButton", KeyPanel);
-    ClearButton = button(QStringLiteral("クリア"), "ClearButton", KeyPanel);
+    KeyButton = makeButton(QStringLiteral("キーワード検索"), "KeyButton", KeyPanel);
+    ClearButton = makeButton(QStringLiteral("クリア"), "ClearButton", KeyPanel);
     keyButtons->addWidget(KeyButton);
     keyButtons->addWidget(ClearButton);
     grid->addLayout(keyButtons, keyCount + 1, 0, 1, 2);
@@ -101,7 +85,7 @@ void TDBSearchForm::buildLayout() {
     right->addWidget(DBGrid1, 1);
     auto* displayRow = new QHBoxLayout;
     displayRow->addStretch(1);
-    DisplayButton = button(QStringLiteral("表示"), "DisplayButton", this);
+    DisplayButton = makeButton(QStringLiteral("表示"), "DisplayButton", this);
     displayRow->addWidget(DisplayButton);
     right->addLayout(displayRow);
 

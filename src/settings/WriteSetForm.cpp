@@ -2,6 +2,7 @@
 // WriteSetFormValues.cpp.
 
 #include "settings/WriteSetForm.h"
+#include "platform/Controls.h"
 
 #include <QCheckBox>
 #include <QFileSystemModel>
@@ -32,23 +33,6 @@ QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent) {
     return c;
 }
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
-}
-
-// A caption label that names the control beside it for screen readers; `name` when the
-// control needs more than the caption to be told apart (a cell of the level grid).
-QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent,
-                 const QString& name = QString()) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    buddy->setAccessibleName(name.isEmpty() ? caption : name);
-    return l;
-}
-
 } // namespace
 
 TWriteSetForm::TWriteSetForm(QWidget* parent) : QDialog(parent) {
@@ -68,8 +52,8 @@ TWriteSetForm::TWriteSetForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(columns, 1);
 
     auto* buttons = new QHBoxLayout;
-    OkBtn = button(QStringLiteral("設定"), "OkBtn", this);
-    CancelBtn = button(QStringLiteral("キャンセル"), "CancelBtn", this);
+    OkBtn = makeButton(QStringLiteral("設定"), "OkBtn", this);
+    CancelBtn = makeButton(QStringLiteral("キャンセル"), "CancelBtn", this);
     OkBtn->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(OkBtn);
@@ -212,7 +196,7 @@ QWidget* TWriteSetForm::buildPageGroup() {
     row->addWidget(PdfPageHeight);
     row->addWidget(labelFor(QStringLiteral("横"), PdfPageWidth, group));
     row->addWidget(PdfPageWidth);
-    DefaultBtn = button(QStringLiteral("規定値"), "DefaultBtn", group);
+    DefaultBtn = makeButton(QStringLiteral("規定値"), "DefaultBtn", group);
     row->addWidget(DefaultBtn);
     column->addWidget(group);
 

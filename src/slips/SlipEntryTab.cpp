@@ -4,6 +4,7 @@
 #include "slips/SlipEntryTab.h"
 
 #include "core/ItemFormat.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "slips/SlipEntryHost.h"
 
@@ -21,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    return b;
-}
 
 QToolButton* toolButton(const QString& caption, const char* name, QToolBar* bar) {
     auto* b = new QToolButton(bar);
@@ -53,8 +47,8 @@ TSlipEntryTab::TSlipEntryTab(const Workspace& workspace, const TItemFormat& form
     auto* sheetLabel = new QLabel(QStringLiteral("伝票"), this);
     sheetLabel->setBuddy(SheetBox);
     SheetBox->setAccessibleName(sheetLabel->text());
-    FormatOpen = button(QStringLiteral("開く(伝票)"), "FormatOpen", this);
-    PageWriteBtn = button(QStringLiteral("ページに書込み"), "PageWriteBtn", this);
+    FormatOpen = makeButton(QStringLiteral("開く(伝票)"), "FormatOpen", this);
+    PageWriteBtn = makeButton(QStringLiteral("ページに書込み"), "PageWriteBtn", this);
     DataBar = new QToolBar(this);
     DataBar->setObjectName(QStringLiteral("DataBar"));
     DataOpenBtn = toolButton(QStringLiteral("開く(記入)"), "DataOpenBtn", DataBar);
