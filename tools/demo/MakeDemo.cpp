@@ -1,7 +1,8 @@
 // Makes a ready demo workspace: tovane-make-demo <folder>
 //
 //   <folder>/program/   the program folder: Scanner (a few sample pages), Database (an empty
-//                       chart index), Import, Log, Export, Paper, Comment.txt, Shiori.txt
+//                       chart index), Import, Log, Export, Paper (a blank referral letter with
+//                       its slip template), Comment.txt, Shiori.txt
 //   <folder>/samples/   the same sample pages again: the workstation empties its Scanner folder
 //                       at every start, so ファイル → 画像ファイル読込み opens here
 //   <folder>/charts/    the base folder of the chart PDFs
@@ -13,8 +14,10 @@
 #include "core/TextLines.h"
 #include "index/ChartIndex.h"
 #include "index/IndexFile.h"
+#include "slips/SlipTemplate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -59,6 +62,72 @@ QImage samplePage(int number) {
     return page;
 }
 
+// The blank form of a referral letter at 150 dpi, and where its items are printed: each box's
+// caption on the left, the value to the right of it.
+struct FormBox {
+    const char* caption;
+    int top;
+    int height;
+};
+const FormBox kReferralBoxes[] = {
+    {"紹介先", 300, 90}, {"患者氏名", 390, 90}, {"生年月日", 480, 90},
+    {"性別", 570, 90},   {"紹介日", 660, 90},   {"紹介内容", 750, 700},
+};
+
+QImage referralForm() {
+    QImage form(1240, 1754, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    QPainter p(&form);
+    QFont heading(QStringLiteral("IPAMincho"));
+    heading.setPixelSize(60);
+    p.setFont(heading);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 120, 1240, 100), Qt::AlignCenter, QStringLiteral("診療情報提供書"));
+    QFont caption(QStringLiteral("IPAMincho"));
+    caption.setPixelSize(30);
+    p.setFont(caption);
+    p.setPen(QPen(Qt::black, 2));
+    for (const FormBox& box : kReferralBoxes) {
+        p.drawRect(100, box.top, 1040, box.height);
+        p.drawLine(330, box.top, 330, box.top + box.height);
+        p.drawText(QRect(100, box.top, 230, 90), Qt::AlignCenter, QString::fromUtf8(box.caption));
+    }
+    p.drawText(QRect(100, 1500, 1040, 60), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("デモ診療所"));
+    return form;
+}
+
+// The template of the referral letter: one item a box, typed on the tab 伝票記入 in a column.
+TSlipTemplate referralTemplate(const QString& imageFile) {
+    TSlipTemplate slip = newSlipTemplate();
+    slip.ImageFile = imageFile;
+    slip.PageWidth = 700;
+    slip.PageHeight = 600;
+    // Format kinds: 0 text, 5 a date with the era written out, 14 sex by number.
+    const int formats[] = {0, 0, 5, 14, 5, 0};
+    const char* samples[] = {"〇〇病院 内科", "山田 花子",
+                             "1975/4/1",      "1",
+                             "2026/12/12",    "高血圧の精査をお願いします。"};
+    for (int i = 0; i < 6; ++i) {
+        TSlipItem& item = slip.Items[size_t(i)];
+        const FormBox& box = kReferralBoxes[i];
+        item.Use = true;
+        item.ItemName = QString::fromUtf8(box.caption);
+        item.Sample = QString::fromUtf8(samples[i]);
+        item.Format = formats[i];
+        item.Left = 360;
+        item.Top = box.top + (i == 5 ? 20 : 25);
+        item.Name = QStringLiteral("ＭＳ 明朝");
+        item.Size = 24;
+        item.Height = -32;
+        item.RanLeft = 100;
+        item.RanTop = 30 + i * 50;
+        item.RanWidth = i == 5 ? 560 : 300;
+        item.RanHeiht = i == 5 ? 200 : 20;
+    }
+    return slip;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +159,11 @@ int main(int argc, char** argv) {
         page.save(program + QStringLiteral("/Scanner/") + name, "JPEG", 85);
         page.save(samples + QLatin1Char('/') + name, "JPEG", 85);
     }
+    const QString form = program + QStringLiteral("/Paper/紹介状.jpg");
+    referralForm().save(form, "JPEG", 90);
+    const QString slip = slipTemplatePathFor(form);
+    writeNewSlipTemplate(slip);
+    saveSlipTemplate(slip, referralTemplate(QFileInfo(form).absoluteFilePath()));
     writeCp932Lines(program + "/Comment.txt",
                     {QStringLiteral("異常なし"), QStringLiteral("要再検査"), QStringLiteral("済")});
     writeCp932Lines(program + "/Shiori.txt",
