@@ -6,6 +6,7 @@
 //   <folder>/samples/   the same sample pages again: the workstation empties its Scanner folder
 //                       at every start, so ファイル → 画像ファイル読込み opens here
 //   <folder>/charts/    the base folder of the chart PDFs
+//   <folder>/outbox/    the folder of the send destination 1 ("薬局")
 //   <folder>/config/    XDG_CONFIG_HOME of the demo, holding its own settings file
 //
 // Nothing outside <folder> is touched. An existing workspace is left as it is.
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     const QString charts = root.filePath(QStringLiteral("charts"));
     const QString config = root.filePath(QStringLiteral("config"));
     const QString samples = root.filePath(QStringLiteral("samples"));
+    const QString outbox = root.filePath(QStringLiteral("outbox"));
     const QString indexFile = program + QStringLiteral("/Database/WembaTovaneDb.sqb");
     if (QFile::exists(indexFile)) {
         std::printf("demo workspace ready: %s\n", qPrintable(root.absolutePath()));
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
 
     for (const QString& dir :
          {program + "/Scanner", program + "/Database", program + "/Import", program + "/Log",
-          program + "/Export", program + "/Paper", charts, config, samples})
+          program + "/Export", program + "/Paper", charts, config, samples, outbox})
         QDir().mkpath(dir);
 
     for (int i = 1; i <= 4; ++i) {
@@ -178,6 +180,10 @@ int main(int argc, char** argv) {
     reg.KaCode = QStringLiteral("01");
     reg.WriteInhibit = false;
     reg.FileOpenDir = QDir(samples).absolutePath() + QLatin1Char('/');
+    // Send button 1 drops the shown page as a one-page chart PDF into the demo's outbox.
+    reg.SendName[0] = QStringLiteral("薬局");
+    reg.DirUse[0] = true;
+    reg.Folder[0] = QDir(outbox).absolutePath();
     reg.Save();
 
     // The index file last: its presence marks a complete workspace.
