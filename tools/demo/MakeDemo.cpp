@@ -1,10 +1,10 @@
 // Makes a ready demo workspace: tovane-make-demo <folder>
 //
-//   <folder>/program/   the program folder: Scanner (a few sample pages), Database (an empty
+//   <folder>/program/   the program folder: Scanner (empty), Database (an empty
 //                       chart index), Import, Log, Export, Paper (a blank referral letter with
 //                       its slip template), Comment.txt, Shiori.txt
-//   <folder>/samples/   the same sample pages again: the workstation empties its Scanner folder
-//                       at every start, so ファイル → 画像ファイル読込み opens here
+//   <folder>/samples/   a few sample pages, where ファイル → 画像ファイル読込み opens (the
+//                       workstation takes pages left in its Scanner folder away at start)
 //   <folder>/charts/    the base folder of the chart PDFs
 //   <folder>/outbox/    the folder of the send destination 1 ("薬局")
 //   <folder>/config/    XDG_CONFIG_HOME of the demo, holding its own settings file
@@ -158,7 +158,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 4; ++i) {
         const QImage page = samplePage(i);
         const QString name = QStringLiteral("page%1.jpg").arg(i, 2, 10, QChar('0'));
-        page.save(program + QStringLiteral("/Scanner/") + name, "JPEG", 85);
         page.save(samples + QLatin1Char('/') + name, "JPEG", 85);
     }
     const QString form = program + QStringLiteral("/Paper/紹介状.jpg");
