@@ -3,6 +3,7 @@
 // activity log, reset of the Scanner folder) beside the chart PDF writer alone on the same
 // files. The window's path is meant to add at most a tenth to the writer's time.
 #include "BenchDialogs.h"
+#include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "imaging/JpegCodec.h"
@@ -23,40 +24,6 @@ namespace {
 
 constexpr int kPages = 100;
 constexpr int kDistinctScans = 4;
-const QSize kScanSize(2480, 3508);
-
-// A scanned page: paper with ruled lines, handwriting-like strokes and sensor noise, so that
-// the JPEG has the size and decoding cost of a real scan.
-QByteArray makeScan(quint32 seed) {
-    QRandomGenerator random(seed);
-    QImage image(kScanSize, QImage::Format_RGB32);
-    image.fill(QColor(244, 241, 232));
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(150, 170, 200), 3));
-    for (int y = 300; y < kScanSize.height() - 200; y += 90)
-        painter.drawLine(150, y, kScanSize.width() - 150, y);
-    painter.setPen(QPen(QColor(25, 30, 70), 5));
-    for (int y = 280; y < kScanSize.height() - 300; y += 90) {
-        int x = 180;
-        while (x < 2200) {
-            const int step = 12 + int(random.bounded(30));
-            painter.drawLine(x, y + int(random.bounded(40)) - 20, x + step,
-                             y + int(random.bounded(40)) - 20);
-            x += step;
-        }
-    }
-    painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(7)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
-                           qBound(0, qBlue(p) + grain, 255));
-        }
-    }
-    return encodeJpeg(image, 90);
-}
 
 // The scans, made once: scan000.jpg to scan099.jpg in one folder.
 struct Scans {
@@ -65,7 +32,7 @@ struct Scans {
     Scans() {
         QByteArray scans[kDistinctScans];
         for (int i = 0; i < kDistinctScans; ++i)
-            scans[i] = makeScan(quint32(i + 1));
+            scans[i] = makeBenchScan(quint32(i + 1));
         for (int i = 0; i < kPages; ++i) {
             const QString name = QStringLiteral("scan%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
             QFile file(dir.filePath(name));

@@ -3,6 +3,7 @@
 // (checks, stored page, header, confirmation, export file, copy under a temporary name,
 // rename, export deleted), beside the chart PDF writer alone writing the same page.
 #include "BenchDialogs.h"
+#include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PageSender.h"
@@ -22,40 +23,8 @@
 
 namespace {
 
-const QSize kScanSize(2480, 3508);
-
-// A scanned page: paper with ruled lines, strokes and sensor noise, so that the JPEG has the
-// size and decoding cost of a real scan.
-QByteArray makeScan() {
-    QRandomGenerator random(7);
-    QImage image(kScanSize, QImage::Format_RGB32);
-    image.fill(QColor(244, 241, 232));
-    QPainter painter(&image);
-    painter.setPen(QPen(QColor(150, 170, 200), 3));
-    for (int y = 300; y < kScanSize.height() - 200; y += 90)
-        painter.drawLine(150, y, kScanSize.width() - 150, y);
-    painter.setPen(QPen(QColor(25, 30, 70), 5));
-    for (int y = 280; y < kScanSize.height() - 300; y += 90)
-        for (int x = 180, step = 0; x < 2200; x += step) {
-            step = 12 + int(random.bounded(30));
-            painter.drawLine(x, y + int(random.bounded(40)) - 20, x + step,
-                             y + int(random.bounded(40)) - 20);
-        }
-    painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(7)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
-                           qBound(0, qBlue(p) + grain, 255));
-        }
-    }
-    return encodeJpeg(image, 90);
-}
-
 const QByteArray& scan() {
-    static const QByteArray bytes = makeScan();
+    static const QByteArray bytes = makeBenchScan(7);
     return bytes;
 }
 
