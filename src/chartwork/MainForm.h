@@ -444,6 +444,10 @@ public:
     // Moves one regular file to the desktop's trash; true only when it left its place and
     // reached the trash (see platform/Trash.h).
     static bool RecycleFile(const QString& path);
+    // One failure of a save, an erase or an opening of the filed volume: its box (one
+    // button), its error log line and, when given, its status text.
+    void saveFailure(const QString& box, int button, const QString& log,
+                     const QString& status = QString());
 
 public slots:
     void SaveButtonClick();
@@ -455,10 +459,6 @@ private:
     bool SaveUpdateVolume();
     // The index row of the volume being saved, from the chart state and the patient fields.
     IndexRow SaveRow(const QDateTime& at) const;
-    // One failure of a save or an erase: its box (one button), its error log line and, when
-    // given, its status text.
-    void saveFailure(const QString& box, int button, const QString& log,
-                     const QString& status = QString());
     // The index row of a save could not be written ("New" or "Add" in the log line).
     void databaseWriteFailed(const QString& kind);
     // The end of a successful save: its box, the activity line, the reset.
@@ -510,13 +510,6 @@ public:
     TPageSender* Sender = nullptr;
     TPrinterSetForm* PrinterSetForm = nullptr;
 
-    // The working page shown on the tab "ページ"; -1 when none is shown.
-    int ShownPage() const;
-    // The shown page's pixels as they stand.
-    QImage ShownPageImage() const;
-    // Writes the shown page back to its working image file; false, after its box, when that
-    // failed.
-    bool StoreShownPage();
     // Sets the send buttons' hints to SendName1 to SendName8.
     void ShowSendHints();
 

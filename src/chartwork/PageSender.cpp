@@ -2,6 +2,8 @@
 
 #include "chartfile/ChartPdfWriterPages.h"
 #include "chartwork/MainForm.h"
+#include "chartwork/PageTab.h"
+#include "chartwork/PageView.h"
 #include "chartwork/SendPagePrint.h"
 #include "core/FileNames.h"
 #include "core/PathString.h"
@@ -17,6 +19,10 @@ TPageSender::TPageSender(TMainForm& form) : QObject(&form), form_(form) {
     Clock = [] {
         return QDateTime::currentDateTime();
     };
+}
+
+int TPageSender::shownPage() const {
+    return form_.PageShown() ? form_.CurrentPage : -1;
 }
 
 TPageSender::Destination TPageSender::destination(int index) const {
@@ -51,12 +57,12 @@ void TPageSender::Send(int index) {
                         Dialogs::Yes);
         return;
     }
-    if (form_.ShownPage() < 0) {
+    if (shownPage() < 0) {
         dialogs.message(&form_, Dialogs::Kind::Confirmation,
                         QStringLiteral("カルテ画像がありません。"), Dialogs::Yes);
         return;
     }
-    if (!form_.StoreShownPage())
+    if (!form_.PageTab->StoreShownPage())
         return;
 
     const Destination to = destination(index);
@@ -107,7 +113,7 @@ void TPageSender::printPage(const Destination& to) {
                         QStringLiteral("指定したプリンタが見つかりません。"), Dialogs::Yes);
         return;
     }
-    if (!printSendPage(printing_, form_.ShownPageImage(), SendHeader, form_.Reg.PdfPageWidth,
+    if (!printSendPage(printing_, form_.PageView->PageBitmap(), SendHeader, form_.Reg.PdfPageWidth,
                        form_.Reg.PdfPageHeight)) {
         // A job that the print system refused was not printed: it is reported, not logged
         // as printed.
@@ -122,7 +128,7 @@ void TPageSender::printPage(const Destination& to) {
 void TPageSender::sendToFolder(const Destination& to, const QDateTime& at) {
     Dialogs& dialogs = Dialogs::instance();
     const QString exportPath = ExportPath(at);
-    const APageList& page = form_.WorkingPages.at(form_.ShownPage());
+    const APageList& page = form_.WorkingPages.at(shownPage());
     const ChartPdfSettings settings{form_.Reg.PdfPageWidth, form_.Reg.PdfPageHeight,
                                     form_.Reg.Stretch, form_.Reg.Quality};
     ChartWriteHooks hooks;

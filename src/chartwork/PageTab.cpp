@@ -77,10 +77,9 @@ void TPageTab::KanjakakuninShow() {
 void TPageTab::KanjakakuninHide() {
     if (host_.currentPage() < 0 || host_.currentPage() >= host_.workingPages().count())
         return;
-    TakePageEdits();
     host_.setShowImage(view_.ZoomIndex());
     // The tab changes whether or not the page could be written.
-    StorePageImage();
+    StoreShownPage();
 }
 
 void TPageTab::ClearPage() {
@@ -107,8 +106,7 @@ void TPageTab::move(int step) {
     const int next = host_.currentPage() + step;
     if (next < 0 || next >= host_.workingPages().count())
         return;
-    TakePageEdits();
-    if (!StorePageImage())
+    if (!StoreShownPage())
         return;
     host_.setCurrentPage(next);
     view_.ClearUndo();
@@ -144,6 +142,11 @@ void TPageTab::TakePageEdits() {
     page.Bookmark = cutTextToBytes(c_.ShioriBox->currentText(), kBookmarkBytes);
     page.Note = noteText(c_.NoteMemo);
     host_.pageRecordChanged(current, false);
+}
+
+bool TPageTab::StoreShownPage() {
+    TakePageEdits();
+    return StorePageImage();
 }
 
 bool TPageTab::StorePageImage() {

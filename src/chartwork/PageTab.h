@@ -59,6 +59,9 @@ public:
     // bookmark into its list caption, when the boxes are that page's: a page never takes the
     // bookmark or note shown for another one.
     void TakePageEdits();
+    // Both, before the page is left or sent: its edits into its record, then its pixels into
+    // its file (false as StorePageImage).
+    bool StoreShownPage();
     // Forgets the shown page (the chart was reset): nothing shown, no edits to take.
     void ClearPage();
     // True while a page of the working pages is shown in the view.
