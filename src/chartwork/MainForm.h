@@ -4,7 +4,6 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
-#include "chartwork/ImageUnit.h"
 #include "chartwork/WorkingPages.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
@@ -295,8 +294,6 @@ private:
 
     // Page view and page tab ----------------------------------------------------------------
 public:
-    // The bitmap helper of the turns and of placing a page on paper.
-    TImageUnit ImageUnit;
     // The view of the tab "ページ": the shown page's pixels, zoom, tools, turns and undo.
     TPageView* PageView = nullptr;
     // Which page the tab shows, its bookmark and note, and the write-back of its pixels.

@@ -49,8 +49,7 @@ void TMainForm::connectPageView() {
                                      SpoitBtn, StrSetBtn, DispToolBtn, ColorPanel, DotSizeBox,
                                      StrBox,   UndoBtn,   ScrollBox1};
     PageView = new TPageView(
-        controls, ImageUnit, [this](int panel, const QString& text) { SetStatus(panel, text); },
-        this);
+        controls, [this](int panel, const QString& text) { SetStatus(panel, text); }, this);
     Image1 = PageView->canvas();
     pageHost_ = std::make_unique<MainFormPageHost>(*this);
     PageTab = std::make_unique<TPageTab>(

@@ -1,6 +1,5 @@
 #include "chartwork/PageView.h"
 
-#include "chartwork/ImageUnit.h"
 #include "chartwork/PageCanvas.h"
 #include "chartwork/ToolCursors.h"
 #include "core/WholeFile.h"
@@ -55,10 +54,9 @@ QByteArray writeFormatOf(const QString& path) {
 
 } // namespace
 
-TPageView::TPageView(const TPageViewControls& controls, TImageUnit& imageUnit,
+TPageView::TPageView(const TPageViewControls& controls,
                      std::function<void(int, const QString&)> status, QObject* parent)
-    : QObject(parent), c_(controls), imageUnit_(imageUnit), status_(std::move(status)),
-      textFont_(defaultTextFont()) {
+    : QObject(parent), c_(controls), status_(std::move(status)), textFont_(defaultTextFont()) {
     canvas_ = new TPageCanvas(*this);
     c_.ScrollBox1->setWidget(canvas_);
     c_.ScrollBox1->setWidgetResizable(false);

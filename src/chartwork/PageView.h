@@ -5,6 +5,7 @@
 // The view shows `PageBitmap` with the rubber shape of a drag over it; it keeps no second
 // full-size copy of the page.
 
+#include "chartwork/ImageUnit.h"
 #include "chartwork/PaintTools.h"
 #include "chartwork/UndoStore.h"
 
@@ -22,7 +23,6 @@ class QLabel;
 class QPainter;
 class QScrollArea;
 class QToolButton;
-class TImageUnit;
 class TPageCanvas;
 
 // The controls of the tab "ページ" that the view drives; the main window builds them.
@@ -50,8 +50,8 @@ public:
     static const double ZoomSteps[ZoomCount];
 
     // `status` shows a text in a status bar panel (0 or 1).
-    TPageView(const TPageViewControls& controls, TImageUnit& imageUnit,
-              std::function<void(int, const QString&)> status, QObject* parent = nullptr);
+    TPageView(const TPageViewControls& controls, std::function<void(int, const QString&)> status,
+              QObject* parent = nullptr);
     ~TPageView() override;
 
     TPageCanvas* canvas() const { return canvas_; }
@@ -142,7 +142,7 @@ private:
     void markStored();
 
     TPageViewControls c_;
-    TImageUnit& imageUnit_;
+    TImageUnit imageUnit_; // the turns
     std::function<void(int, const QString&)> status_;
     TPageCanvas* canvas_ = nullptr;
     QLabel* TextDisplay = nullptr;

@@ -1,8 +1,7 @@
 #include "chartwork/SendPagePrint.h"
 
+#include "chartwork/ImageUnit.h"
 #include "platform/PrintService.h"
-
-#include <algorithm>
 
 SendPrintLayout sendPrintLayout(const QSize& page, int headerHeight, const QSize& image) {
     const int w = page.width();
@@ -17,10 +16,8 @@ SendPrintLayout sendPrintLayout(const QSize& page, int headerHeight, const QSize
     const int boxHeight = (h - my) - my - headerHeight - 2;
     if (image.isEmpty() || boxWidth <= 0 || boxHeight <= 0)
         return layout;
-    const float scale =
-        std::min(float(boxWidth) / float(image.width()), float(boxHeight) / float(image.height()));
-    layout.image = QRect(mx, my + headerHeight + 2, int(float(image.width()) * scale),
-                         int(float(image.height()) * scale));
+    layout.image = TImageUnit::FitRect(image.width(), image.height(), boxHeight, boxWidth)
+                       .translated(mx, my + headerHeight + 2);
     return layout;
 }
 
