@@ -82,6 +82,9 @@ private:
     // The name of a file chosen in a data dialog: up to its first ".", blanks removed; empty
     // for a name without ".".
     static QString chosenDataName(const QString& file);
+    // The entry data file of a file chosen in a data dialog; empty, after the warning
+    // "ファイル名がありません。", when the choice has no name.
+    QString chosenDataPath(const QString& file);
     QString entryDataPath(const QString& name) const;
     void markField(int n, bool refused);
     void warn(const QString& text);

@@ -38,6 +38,15 @@ QString TSlipEntryTab::chosenDataName(const QString& file) {
     return name.section(QLatin1Char('.'), 0, 0).trimmed();
 }
 
+QString TSlipEntryTab::chosenDataPath(const QString& file) {
+    const QString name = chosenDataName(file);
+    if (name.isEmpty()) {
+        warn(QStringLiteral("ファイル名がありません。\nキャンセルします"));
+        return {};
+    }
+    return entryDataPath(name);
+}
+
 void TSlipEntryTab::applyEntryData(const TEntryDataRead& read) {
     for (int i = 0; i < SlipItemCount; ++i)
         if (read.fields[size_t(i)])
@@ -76,12 +85,9 @@ void TSlipEntryTab::DataRenamBtnClick() {
         this, QString(), entryDataPath(SheetBox->currentText()), dataFilters(), QString());
     if (chosen.isEmpty())
         return;
-    const QString name = chosenDataName(chosen);
-    if (name.isEmpty()) {
-        warn(QStringLiteral("ファイル名がありません。\nキャンセルします"));
+    const QString path = chosenDataPath(chosen);
+    if (path.isEmpty())
         return;
-    }
-    const QString path = entryDataPath(name);
     if (QFileInfo::exists(path) &&
         Dialogs::instance().message(
             this, Dialogs::Kind::Warning,
@@ -99,12 +105,9 @@ void TSlipEntryTab::DataOpenBtnClick() {
         this, QString(), entryDataPath(SheetBox->currentText()), dataFilters());
     if (chosen.isEmpty())
         return;
-    const QString name = chosenDataName(chosen);
-    if (name.isEmpty()) {
-        warn(QStringLiteral("ファイル名がありません。\nキャンセルします"));
+    const QString path = chosenDataPath(chosen);
+    if (path.isEmpty())
         return;
-    }
-    const QString path = entryDataPath(name);
     if (!QFileInfo(path).isFile()) {
         warn(QStringLiteral("ファイル名が見つかりません。\nキャンセルします"));
         return;

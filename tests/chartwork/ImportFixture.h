@@ -24,17 +24,7 @@ protected:
 
     // Writes a chart PDF of `pages` with the writer to `path`; returns `path`.
     QString writeChart(const QString& path, const QList<StoredPage>& pages = threePages()) {
-        const QString sources = temp.file(QStringLiteral("sources/") + QFileInfo(path).fileName());
-        QDir().mkpath(sources);
-        QList<ChartPageInput> inputs;
-        for (int i = 0; i < pages.size(); ++i) {
-            const QString image = sources + QStringLiteral("/%1.jpg").arg(i);
-            writeJpegPage(image, pages[i].colour);
-            inputs.append({image, pages[i].note, pages[i].bookmark});
-        }
-        TPdfWriteForm writer;
-        writeChartPdf(writer, path, ChartPdfSettings(), inputs, QStringLiteral("ID_77 送信"));
-        return path;
+        return SelectionFixture::writeChart(path, pages, QStringLiteral("ID_77 送信"));
     }
 
     // A chart PDF in the Import folder under `name`.

@@ -49,14 +49,9 @@ void SelectionFixture::addIndexRow(int patientNo, int volumeNo, const QString& f
     index.close();
 }
 
-QString SelectionFixture::storeVolume(int patientNo, int volumeNo, const QList<StoredPage>& pages,
-                                      const IndexKeys& keys) {
-    const QString folder = toNativePath(target() + patientFolder(patientNo));
-    EXPECT_TRUE(QDir().mkpath(folder));
-    const QString fileName = volumeFileName(patientNo, volumeNo);
-    const QString path = folder + QLatin1Char('/') + fileName;
-
-    const QString sources = temp.file(QStringLiteral("sources/%1_%2").arg(patientNo).arg(volumeNo));
+QString SelectionFixture::writeChart(const QString& path, const QList<StoredPage>& pages,
+                                     const QString& title) {
+    const QString sources = temp.file(QStringLiteral("sources/") + QFileInfo(path).fileName());
     QDir().mkpath(sources);
     QList<ChartPageInput> inputs;
     for (int i = 0; i < pages.size(); ++i) {
@@ -65,7 +60,17 @@ QString SelectionFixture::storeVolume(int patientNo, int volumeNo, const QList<S
         inputs.append({image, pages[i].note, pages[i].bookmark});
     }
     TPdfWriteForm writer;
-    writeChartPdf(writer, path, ChartPdfSettings(), inputs, QStringLiteral("test volume"));
+    writeChartPdf(writer, path, ChartPdfSettings(), inputs, title);
+    return path;
+}
+
+QString SelectionFixture::storeVolume(int patientNo, int volumeNo, const QList<StoredPage>& pages,
+                                      const IndexKeys& keys) {
+    const QString folder = toNativePath(target() + patientFolder(patientNo));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString fileName = volumeFileName(patientNo, volumeNo);
+    const QString path =
+        writeChart(folder + QLatin1Char('/') + fileName, pages, QStringLiteral("test volume"));
     addIndexRow(patientNo, volumeNo, fileName, keys);
     return path;
 }

@@ -29,6 +29,8 @@ protected:
     // index row. Returns the PDF's native path. Call before startForm() or after it.
     QString storeVolume(int patientNo, int volumeNo, const QList<StoredPage>& pages,
                         const IndexKeys& keys = {});
+    // Writes a chart PDF of `pages` with the writer to `path`, titled `title`; returns `path`.
+    QString writeChart(const QString& path, const QList<StoredPage>& pages, const QString& title);
     // Only the index row, pointing at a file that need not exist.
     void addIndexRow(int patientNo, int volumeNo, const QString& fileName,
                      const IndexKeys& keys = {});
