@@ -12,6 +12,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowPlacement.h"
 #include "slips/InputForm.h"
 #include "slips/SlipEntryHost.h"
 
@@ -116,6 +117,10 @@ bool TMainForm::FormCreate() {
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
+    // The first show opens the window within the screen's free area (a 1366×768 screen
+    // included), before the desktop maps it.
+    if (!shown_)
+        placeOnItsScreen(*this);
     QMainWindow::showEvent(event);
     if (shown_)
         return;

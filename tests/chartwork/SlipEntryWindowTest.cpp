@@ -311,6 +311,41 @@ TEST_F(SlipEntryWindow, ASlipPageLetsANumberConfirmedWithoutPagesBeSaved) {
     EXPECT_TRUE(QFile::exists(slipPage()));
 }
 
+TEST_F(SlipEntryWindow, EntryDataFollowTheOpenTemplateNotAPickInTheBox) {
+    confirm(7);
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("1"));
+    const QString dataFile = patientDir() + QStringLiteral("/Ａ票.dat");
+    const QString otherFile = patientDir() + QStringLiteral("/b.dat");
+
+    // b picked in the box, never opened: writing and saving still belong to Ａ票.
+    tab->SheetBox->setFocus();
+    QTest::keyClick(tab->SheetBox, Qt::Key_Up);
+    ASSERT_EQ(tab->SheetBox->currentText(), QStringLiteral("b"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+    EXPECT_TRUE(readFile(dataFile).contains("%1:1\r\n"));
+    field(1)->setPlainText(QStringLiteral("0"));
+    tab->DataSaveBtn->click();
+    EXPECT_EQ(form->StatusText(1), dataFile + QStringLiteral("に保存しました。"));
+    EXPECT_TRUE(readFile(dataFile).contains("%1:0\r\n"));
+    EXPECT_FALSE(QFile::exists(otherFile));
+    // "別名保存" and "開く(記入)" propose the open template's file.
+    tab->DataRenamBtn->click();
+    EXPECT_EQ(dialogs.fileDialogs.last(), dataFile);
+    tab->DataOpenBtn->click();
+    EXPECT_EQ(dialogs.fileDialogFolders.last(), dataFile);
+
+    // A template added before it in the list: showing the tab again finds Ａ票 by its name.
+    writeFile(workspace.paperDir() + QStringLiteral("/0票.fmt"), "");
+    form->PageControl->setCurrentWidget(form->Pagekakunin);
+    form->PageControl->setCurrentWidget(form->DenpyoKinyu);
+    ASSERT_EQ(tab->SheetBox->findText(QStringLiteral("Ａ票")), 2);
+    EXPECT_EQ(tab->SheetBox->currentText(), QStringLiteral("Ａ票"));
+    EXPECT_TRUE(tab->PageWriteBtn->isEnabled());
+    EXPECT_FALSE(QFile::exists(otherFile));
+}
+
 TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     confirm(7);
     openTemplate();

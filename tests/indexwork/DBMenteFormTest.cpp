@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 constexpr int Name = IndexTableModel::FirstKeyColumn;
@@ -143,6 +145,67 @@ TEST_F(MenteTest, RefusedNumbersAndFailedPostsSayWhy) {
     form->close();
     EXPECT_EQ(stored(1), QStringLiteral("新"));
     EXPECT_FALSE(form->DBTable->isOpen());
+}
+
+TEST_F(MenteTest, EscLeavesAsClosingDoesButACellBeingTypedOnlyDropsItsTyping) {
+    IndexRow row = volume(1, 0, QStringLiteral("一"));
+    row.keys[1] = QStringLiteral("イチ");
+    add(row);
+    auto form = open();
+    type(*form, 0, Name, QStringLiteral("保留"));
+
+    // Esc in a cell being typed in drops that typing only: the window and the held edit stay.
+    form->DBGrid1->setCurrentIndex(form->DBTable->index(0, Name + 1));
+    form->DBGrid1->edit(form->DBGrid1->currentIndex());
+    auto* editor =
+        qobject_cast<QLineEdit*>(form->DBGrid1->indexWidget(form->DBGrid1->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("打ち消す"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->DBTable->data(form->DBTable->index(0, Name + 1)).toString(),
+              QStringLiteral("イチ"));
+    EXPECT_EQ(form->DBTable->data(form->DBTable->index(0, Name)).toString(),
+              QStringLiteral("保留"));
+    EXPECT_TRUE(form->Navigator[TDBMenteForm::Post]->isEnabled());
+
+    // Esc with a post that fails: the box, and the window stays with the edit.
+    SqliteDatabase other(indexPath(), SqliteDatabase::Mode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE;");
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    other.exec("ROLLBACK;");
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("DB System エラー(カルテ)\ndatabase is locked"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(stored(1), QStringLiteral("一"));
+
+    // Esc posts the held edit and closes.
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(1), QStringLiteral("保留"));
+    EXPECT_EQ(stored(1, 1), QStringLiteral("イチ"));
+    EXPECT_FALSE(form->DBTable->isOpen());
+}
+
+TEST_F(MenteTest, AnUntouchedNewRowIsDroppedNotWrittenAsZeros) {
+    add(volume(1, 0));
+    auto form = open();
+    const auto leave = std::vector<std::function<void()>>{
+        [&] { click(*form, TDBMenteForm::Post); },
+        [&] { click(*form, TDBMenteForm::First); },
+        [&] { QTest::keyClick(form->DBGrid1, Qt::Key_Escape); },
+    };
+    for (size_t way = 0; way < leave.size(); ++way) {
+        SCOPED_TRACE(way);
+        click(*form, TDBMenteForm::Insert);
+        ASSERT_EQ(form->DBTable->rowCount(), 2);
+        leave[way]();
+        EXPECT_EQ(index.allRows().size(), 1u);
+        EXPECT_EQ(form->DBTable->rowCount(), form->isVisible() ? 1 : 0);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
 TEST_F(MenteTest, ATableThatCannotBeOpenedShowsTheBox) {
