@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>

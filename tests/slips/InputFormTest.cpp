@@ -222,8 +222,9 @@ TEST_F(Designer, ACancelledOrFailedOpenKeepsTheOpenTemplateAndANewOneStartsReset
         SCOPED_TRACE(failure);
         const qsizetype boxes = dialogs.boxes.size();
         window.OpenMenu->trigger();
-        if (*failure)
+        if (*failure) {
             EXPECT_EQ(dialogs.boxes.at(boxes).text, QString::fromUtf8(failure));
+        }
         EXPECT_TRUE(window.SaveMenu->isEnabled());
         EXPECT_EQ(window.imagePath(), image());
         EXPECT_EQ(window.templatePath(), fmt());
