@@ -324,6 +324,8 @@ TEST_F(SlipEntryWindow, EntryDataFollowTheOpenTemplateNotAPickInTheBox) {
     ASSERT_EQ(tab->SheetBox->currentText(), QStringLiteral("b"));
     tab->PageWriteBtn->click();
     EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+    EXPECT_FALSE(QFile::exists(otherFile));
+    ASSERT_TRUE(QFile::exists(dataFile));
     EXPECT_TRUE(readFile(dataFile).contains("%1:1\r\n"));
     field(1)->setPlainText(QStringLiteral("0"));
     tab->DataSaveBtn->click();
