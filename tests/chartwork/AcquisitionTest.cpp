@@ -103,6 +103,7 @@ TEST_F(Acquisition, AnUnreadableFileStopsTheReadAndKeepsThePagesBefore) {
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("ファイル形式エラー"));
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
+    ASSERT_FALSE(form->errorLog()->Lines().isEmpty());
     EXPECT_TRUE(form->errorLog()->Lines().last().endsWith(QStringLiteral("** Scanner Read Error")));
     EXPECT_EQ(fileNames(*form), QStringList({"a.jpg"}));
     EXPECT_EQ(form->ListView1->count(), 1);

@@ -109,7 +109,7 @@ TEST_F(SlipEntryWindow, OpeningPlacesTheRowsAsTheTemplateSays) {
 
     openTemplate();
     // Without a confirmed patient number the template opens all the same.
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("患者番号？")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("患者番号？")});
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(tab->InputPanel->size(), QSize(900, 600));
     EXPECT_EQ(field(1)->geometry(), QRect(120, 20, 297, 20));
@@ -282,6 +282,7 @@ TEST_F(SlipEntryWindow, AMissingFormImageIsRefused) {
     openTemplate();
     QFile::remove(workspace.paperDir() + QStringLiteral("/Ａ票.bmp"));
     tab->PageWriteBtn->click();
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("帳票イメージファイルがありません。\n書き込みをキャンセルします。"));
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
@@ -366,6 +367,7 @@ TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     // "別名保存": a name without "." is refused; an existing name asks before overwriting.
     dialogs.fileAnswers.push_back({QStringLiteral("/elsewhere/abc")});
     tab->DataRenamBtn->click();
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("ファイル名がありません。\nキャンセルします"));
     dialogs.fileAnswers.push_back({QStringLiteral("/elsewhere/ 控え .x.dat")});
     tab->DataRenamBtn->click();

@@ -116,6 +116,7 @@ TEST_F(MenteTest, InsertAndDeleteArePosted) {
     click(*form, TDBMenteForm::Delete);
     EXPECT_EQ(index.allRows().size(), 3u);
     click(*form, TDBMenteForm::Delete);
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("レコードを削除しますか？"));
     EXPECT_EQ(dialogs.last().defaultButton, int(Dialogs::No)) << "Enter never deletes";
     EXPECT_EQ(index.patientVolumes(1).size(), 0u);
@@ -211,7 +212,7 @@ TEST_F(MenteTest, AnUntouchedNewRowIsDroppedNotWrittenAsZeros) {
 TEST_F(MenteTest, ATableThatCannotBeOpenedShowsTheBox) {
     index.close();
     auto form = open();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("DB System エラー(カルテ)")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("DB System エラー(カルテ)")});
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
     EXPECT_EQ(form->DBTable->rowCount(), 0);
 }
@@ -236,6 +237,7 @@ TEST_F(MenteTest, VacuumAsksFirstAndShrinksTheFile) {
     dialogs.answers.push_back(Dialogs::No);
     EXPECT_EQ(VacuumIndex(nullptr, index), QString());
     EXPECT_EQ(readFile(indexPath()), before) << "No leaves the file byte for byte";
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("DataBase の Vacuum を開始します。"));
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Yes | Dialogs::No));
