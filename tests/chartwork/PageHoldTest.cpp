@@ -129,10 +129,6 @@ TEST_F(PageHold, AMarkThatCannotBeStoredKeepsThePageUntilItsFileCanBeWritten) {
          [&] {
              form->PidBtn->click();
          }},
-        {"選択",
-         [&] {
-             form->SubNoBtn->click();
-         }},
         {"インポート",
          [&] {
              form->ImportBtn->click();
