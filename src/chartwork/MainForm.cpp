@@ -182,6 +182,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::FormCloseQuery() {
+    if (!ShownPageMayBeDropped())
+        return false;
     // An unsaved chart, or pages taken in and not saved yet (the next start clears them).
     if (!SaveButton->isEnabled() && WorkingPages.isEmpty())
         return true;

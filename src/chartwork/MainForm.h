@@ -309,6 +309,14 @@ public:
     bool PageShown() const;
     // Shows WorkingPages[CurrentPage] on the tab "ページ".
     void ShowPage();
+    // Before a command that leaves the tab "ページ": the shown page's edits go into its record
+    // and its changed pixels into its file. False, after the box of StorePageImage, when they
+    // could not be stored: the command does not go on, and the page keeps its changes.
+    bool ShownPageMayBeLeft();
+    // Before クリア and closing, which drop the shown page: when it holds changes that could
+    // not be stored, asks whether to drop them (default いいえ). False when the user keeps
+    // them; on はい they are dropped and true is returned.
+    bool ShownPageMayBeDropped();
 
 public slots:
     void PenBtnClick();
@@ -328,7 +336,7 @@ public slots:
     void UpDownBtnClick();
     void UndoBtnClick();
     void KanjakakuninShow();
-    void KanjakakuninHide();
+    bool KanjakakuninHide();
     void BeforeBtnClick();
     void AfterBtnClick();
 

@@ -136,6 +136,8 @@ void TMainForm::SetBusy(bool on) {
 }
 
 void TMainForm::ScannerReadClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     // The patient number must be confirmed again after new pages, and the same number may be.
     cancelConfirmation();
     SetBusy(true);
@@ -211,6 +213,8 @@ void TMainForm::AddScannerFiles(const QStringList& patterns) {
 }
 
 void TMainForm::ReadFilesClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     SetStatus(1, QString());
     const QString start = QFileInfo(Reg.FileOpenDir).isDir() ? Reg.FileOpenDir : QDir::homePath();
     const QStringList files = Dialogs::instance().openFiles(

@@ -103,7 +103,7 @@ void TMainForm::ResetChart() {
 void TMainForm::ClearButtonClick() {
     // Emptying the Scanner folder and the pages under a long operation (a volume being
     // loaded, say) would leave the two out of step.
-    if (busyDepth_ > 0)
+    if (busyDepth_ > 0 || !ShownPageMayBeDropped())
         return;
     // Pages not saved are lost with the folder, and so are scans not taken in yet: one
     // question first, and Enter answers No.
@@ -129,6 +129,8 @@ void TMainForm::setStatusLineColor(const QColor& color) {
 }
 
 void TMainForm::PidBtnClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     const QString text = IdEdit->text();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("患者番号がありません。"), IdEdit);
@@ -198,6 +200,8 @@ void TMainForm::PidBtnClick() {
 }
 
 void TMainForm::SubNoBtnClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);
