@@ -72,10 +72,10 @@ bool TSlipEntryTab::writeEntryDataFile(const QString& path) {
     return written;
 }
 
-void TSlipEntryTab::DataSaveBtnClick() {
+bool TSlipEntryTab::DataSaveBtnClick() {
     if (!patientConfirmed())
-        return;
-    writeEntryDataFile(entryDataPath(SheetBox->currentText()));
+        return false;
+    return writeEntryDataFile(entryDataPath(SheetBox->currentText()));
 }
 
 void TSlipEntryTab::DataRenamBtnClick() {
