@@ -57,6 +57,11 @@ class TWriteSetForm;
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
 
+// What a reset of the chart deletes of the Scanner folder: every file ("クリア", the start),
+// or only the files of the pages in the list (after a save: a scan that came after the last
+// read stays for the next "取込").
+enum class TScannerReset { WholeFolder, ListPages };
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -374,10 +379,6 @@ public slots:
     void PopupMainMenu(const QPoint& screenPoint);
 
     // Patient and volume selection ---------------------------------------------------------
-    // What a reset deletes of the Scanner folder: every file ("クリア", the start), or only
-    // the files of the pages in the list (after a save: a scan that came after the last read
-    // stays for the next "取込").
-    enum class TScannerReset { WholeFolder, ListPages };
     // Empties the Scanner folder, the working pages, the selection and the patient fields.
     void ResetChart(TScannerReset scanner = TScannerReset::WholeFolder);
     // Resets the selection, the status lines and the chart buttons, and the patient fields.

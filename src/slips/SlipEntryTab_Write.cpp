@@ -3,6 +3,7 @@
 
 #include "slips/SlipEntryTab.h"
 
+#include "core/PathString.h"
 #include "core/WholeFile.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"

@@ -88,7 +88,7 @@ TEST_F(Acquisition, ReadingAgainAppendsOnlyNewFiles) {
     // A new file lands at the end whatever its name. A page deleted with the Delete key (the
     // arrow key moved the highlight to it) goes to the trash and never comes back.
     writeJpegPage(scanner("0.jpg"), Qt::yellow);
-    QTest::keyClick(form->ListView1, Qt::Key_Down);
+    QTest::keyClick(form->ListView1, Qt::Key_Right);
     QTest::keyClick(form->ListView1, Qt::Key_Delete);
     EXPECT_EQ(fileNames(*form), QStringList({"a.JPG", "c.png"}));
     EXPECT_EQ(form->StatusText(1), QStringLiteral("2 ページ目をごみ箱に移しました。"));
