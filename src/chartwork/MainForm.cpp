@@ -152,8 +152,7 @@ void TMainForm::FormShow() {
 void TMainForm::keepScannerLeftovers() {
     // Pages of a run that ended without saving: the reset below would delete them, and the
     // folder must be empty so that none of them slips into the next patient's chart.
-    const QString keepFolder =
-        Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
+    const QString keepFolder = scannerKeepFolder();
     const ScannerLeftovers moved = moveScannerLeftovers(Ws.scannerDir(), keepFolder);
     if (moved.trashed > 0)
         AddError(QStringLiteral("* Scanner pages moved to the trash : ") +
@@ -161,6 +160,10 @@ void TMainForm::keepScannerLeftovers() {
     if (moved.kept > 0)
         AddError(QStringLiteral("* Scanner pages moved to ") + keepFolder + QStringLiteral(" : ") +
                  QString::number(moved.kept));
+}
+
+QString TMainForm::scannerKeepFolder() const {
+    return Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

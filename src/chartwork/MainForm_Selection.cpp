@@ -83,8 +83,11 @@ void TMainForm::ResetSelection() {
     PatientTab->ClearPatientFields();
 }
 
-void TMainForm::ResetChart() {
-    EmptyFolder(Ws.scannerDir());
+void TMainForm::ResetChart(TScannerReset scanner) {
+    if (scanner == TScannerReset::ListPages)
+        RemovePageFiles();
+    else
+        EmptyFolder(Ws.scannerDir());
     ClearWorkingPages();
     fillingList_ = true;
     ListView1->clear();
