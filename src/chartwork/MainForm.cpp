@@ -137,6 +137,7 @@ void TMainForm::FormShow() {
         return;
     }
 
+    finishInterruptedSaves();
     keepScannerLeftovers();
     ResetChart();
     IdEdit->clear();
