@@ -174,7 +174,8 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
             form.VolNoEdit->setEditText(QStringLiteral("0"));
             form.SubNoBtn->click();
             QCoreApplication::processEvents();
-            if (form.FilingState != TFilingState::Overwrite || form.WorkingPages.size() != kPages) {
+            if (form.FilingState != TFilingState::Overwrite ||
+                form.WorkingPages.count() != kPages) {
                 state.SkipWithError("the volume was not opened for overwriting");
                 break;
             }
