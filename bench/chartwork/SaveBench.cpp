@@ -142,6 +142,7 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
         form.show();
         form.Reg.Target = temp.filePath(QStringLiteral("charts")) + QLatin1Char('/');
         form.Reg.WriteDate = false;
+        form.Reg.WriteInhibit = false;
         for (const QString& name : scans().names) {
             QFile::copy(scans().path(name), workspace.scannerDir() + QLatin1Char('/') + name);
             form.WorkingPages.append({name, -1, QString(), QString()});
@@ -185,7 +186,8 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
 
             state.PauseTiming();
             if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty()) {
-                state.SkipWithError("the overwrite did not go through");
+                state.SkipWithError(
+                    ("the overwrite did not go through: " + dialogs.lastBox.toStdString()).c_str());
                 break;
             }
             state.ResumeTiming();
