@@ -142,6 +142,7 @@ void TMainForm::FormShow() {
         return;
     }
 
+    finishInterruptedSaves();
     keepScannerLeftovers();
     ResetChart();
     IdEdit->clear();

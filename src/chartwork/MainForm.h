@@ -469,8 +469,9 @@ public:
     // Writes every working page into a chart PDF at `path` (either separator form), titled with
     // the header of this moment. The window repaints and shows the progress meanwhile. Throws
     // ChartPdfWriterError when no page could be written or the file could not be made; an
-    // earlier file at `path` is then left as it was.
-    void WriteVolumePdf(const QString& path);
+    // earlier file at `path` is then left as it was. With `journalRow`, the save's intent
+    // (the path and that row) is recorded in the save journal before the file takes its place.
+    void WriteVolumePdf(const QString& path, const IndexRow* journalRow = nullptr);
     // Moves one regular file to the desktop's trash; true only when it left its place and
     // reached the trash (see platform/Trash.h).
     static bool RecycleFile(const QString& path);
@@ -493,7 +494,14 @@ private:
     void databaseWriteFailed(const QString& kind);
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
+    // The chart PDF of the save could not be made: its box with the reason, its log line.
+    void pdfCreateFailed(const QString& file, const std::exception& error);
+    // Saves as FilingState says; nullopt when the save was refused before it began.
+    std::optional<bool> saveChart();
+    // Finishes or rolls back the saves that a kill or a crash cut off (see SaveJournal).
+    void finishInterruptedSaves();
     bool writingVolume_ = false;
+    bool savingChart_ = false;
     // ----------------------------------------------------------------------------------------
 
     // Index windows: search, maintenance and the two checks ---------------------------------
