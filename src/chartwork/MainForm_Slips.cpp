@@ -30,6 +30,8 @@ public:
         // With the name patterns of the last folder read of this run, or every file.
         form_.AddScannerFiles(form_.LastReadPatterns.value_or(QStringList{QStringLiteral("*")}));
         form_.SelectPageByName(fileName);
+        if (const int row = form_.WorkingPages.lastIndexOfName(fileName); row >= 0)
+            form_.WorkingPages[row].Source.Origin = PageOrigin::Slip;
         form_.PagesAdded();
     }
 
