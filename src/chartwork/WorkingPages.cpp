@@ -59,11 +59,26 @@ QList<int> TWorkingPages::storedPatients() const {
     return patients;
 }
 
+namespace {
+
+// A note as its lines: a chart PDF gives a note back without its last line feed, the note box
+// gives every line a CR LF, and both are the same note.
+QString noteLines(const QString& note) {
+    QString text = note;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 bool TWorkingPages::pageUnsaved(int index) const {
     const APageList& page = pages_.at(index);
     if (page.Source.Origin != PageOrigin::Stored)
         return true;
-    return page.ImageWritten || page.Note != page.Source.ReadNote ||
+    return page.ImageWritten || noteLines(page.Note) != noteLines(page.Source.ReadNote) ||
            page.Bookmark != page.Source.ReadBookmark;
 }
 

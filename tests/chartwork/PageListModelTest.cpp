@@ -14,10 +14,18 @@
 
 namespace {
 
+APageList pageRecord(const QString& name, int thumbIndex = 0, const QString& bookmark = {}) {
+    APageList page;
+    page.FileName = name;
+    page.ThumbIndex = thumbIndex;
+    page.Bookmark = bookmark;
+    return page;
+}
+
 TWorkingPages pagesOf(const QString& names) {
     TWorkingPages pages;
     for (const QChar c : names)
-        pages.append({QString(c) + QStringLiteral(".jpg"), 0, {}, QString(c)});
+        pages.append(pageRecord(QString(c) + QStringLiteral(".jpg"), 0, QString(c)));
     return pages;
 }
 
@@ -54,9 +62,9 @@ TEST(WorkingPages, DragMovesEndJustBeforeTheTarget) {
 
 TEST(WorkingPages, NamesCompareByteForByteOnTheNamePart) {
     TWorkingPages pages;
-    pages.append({QStringLiteral("a.jpg"), 0, {}, {}});
-    pages.append({QStringLiteral("b.jpg"), 1, {}, {}});
-    pages.append({QStringLiteral("a.jpg"), 2, {}, {}});
+    pages.append(pageRecord(QStringLiteral("a.jpg"), 0));
+    pages.append(pageRecord(QStringLiteral("b.jpg"), 1));
+    pages.append(pageRecord(QStringLiteral("a.jpg"), 2));
     EXPECT_TRUE(pages.hasPageFile(QStringLiteral("/some/folder/b.jpg")));
     EXPECT_FALSE(pages.hasPageFile(QStringLiteral("B.jpg")));
     EXPECT_FALSE(pages.hasPageFile(QStringLiteral("b.jpg/")));
@@ -64,16 +72,25 @@ TEST(WorkingPages, NamesCompareByteForByteOnTheNamePart) {
     EXPECT_EQ(pages.lastIndexOfName(QStringLiteral("c.jpg")), -1);
 }
 
+PageSource storedAt(int patientNo, int volumeNo, int position) {
+    PageSource source;
+    source.Origin = PageOrigin::Stored;
+    source.PatientNo = patientNo;
+    source.VolumeNo = volumeNo;
+    source.Position = position;
+    return source;
+}
+
 // Three pages read in order from volume 0 of patient 5, and one read from patient 6.
 TWorkingPages volumeRead() {
     TWorkingPages pages;
     for (int position = 0; position < 3; ++position) {
-        APageList page{QStringLiteral("p%1.jpg").arg(position), position, {}, {}};
-        page.Source = {PageOrigin::Stored, 5, 0, position};
+        APageList page = pageRecord(QStringLiteral("p%1.jpg").arg(position), position);
+        page.Source = storedAt(5, 0, position);
         pages.append(page);
     }
-    APageList other{QStringLiteral("q.jpg"), 3, {}, {}};
-    other.Source = {PageOrigin::Stored, 6, 2, 0};
+    APageList other = pageRecord(QStringLiteral("q.jpg"), 3);
+    other.Source = storedAt(6, 2, 0);
     pages.append(other);
     return pages;
 }
@@ -88,10 +105,7 @@ TEST(WorkingPages, AVolumeReadStaysSavedUntilSomethingOfItChanges) {
     } cases[] = {
         {"only looked at", [](TWorkingPages&) {}, false, false},
         {"a scan joined",
-         [](TWorkingPages& p) {
-             p.append({QStringLiteral("s.jpg"), 9, {}, {}});
-         },
-         true, false},
+         [](TWorkingPages& p) { p.append(pageRecord(QStringLiteral("s.jpg"), 9)); }, true, false},
         {"a bookmark", [](TWorkingPages& p) { p[1].Bookmark = QStringLiteral("所見"); }, true,
          true},
         {"a note", [](TWorkingPages& p) { p[2].Note = QStringLiteral("a\r\n"); }, true, true},
@@ -124,7 +138,7 @@ TEST(WorkingPages, AVolumeReadStaysSavedUntilSomethingOfItChanges) {
 
 TEST(WorkingPages, APageReadBeforeIsKnownByItsImageNameAndTheBytesReadOnly) {
     TWorkingPages pages;
-    APageList page{QStringLiteral("PRJpegImage17.jpg"), 0, {}, {}};
+    APageList page = pageRecord(QStringLiteral("PRJpegImage17.jpg"), 0);
     page.Source.Origin = PageOrigin::Import;
     page.Source.ImageName = QStringLiteral("PRJpegImage17");
     page.Source.ReadDigest = pageDigest("page bytes");
@@ -132,7 +146,7 @@ TEST(WorkingPages, APageReadBeforeIsKnownByItsImageNameAndTheBytesReadOnly) {
     EXPECT_TRUE(pages.holdsReadPage(QStringLiteral("PRJpegImage17"), pageDigest("page bytes")));
     EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage17"), pageDigest("other")));
     EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage18"), pageDigest("page bytes")));
-    pages.append({QStringLiteral("PRJpegImage18.jpg"), 1, {}, {}}); // a scan: nothing read
+    pages.append(pageRecord(QStringLiteral("PRJpegImage18.jpg"), 1)); // a scan: nothing read
     EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage18"), QByteArray()));
 }
 

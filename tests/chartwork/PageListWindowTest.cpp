@@ -238,7 +238,8 @@ TEST_F(PageListWindow, RedrawMenuRebuildsOrSaysThereIsNothing) {
 TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     auto form = formWithPages(0);
     const QByteArray jpeg = encodeJpeg(solidPage(Qt::blue), 80);
-    const PageSource imported{.Origin = PageOrigin::Import};
+    PageSource imported;
+    imported.Origin = PageOrigin::Import;
     form->AddStoredPage(jpeg, QStringLiteral("note\r\n"), QStringLiteral("IMG1"),
                         QStringLiteral("初診"), imported);
     ASSERT_EQ(form->WorkingPages.count(), 1);

@@ -12,12 +12,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 class RightChart : public ImportFixture {
-protected:
+public:
     static QList<StoredPage> pagesOf(const QList<QColor>& colours, const QString& mark) {
         QList<StoredPage> pages;
         for (int i = 0; i < colours.size(); ++i)
@@ -244,7 +245,7 @@ TEST_F(RightChart, ClosingAndClearAskWhenSomethingWouldBeLost) {
          [](RightChart&, TMainForm& f) {
              PageViewFixture::pick(f, 1);
              f.PageControl->setCurrentWidget(f.Kanjakakunin);
-             QTest::keyClicks(f.ShioriBox->lineEdit(), QStringLiteral("再"));
+             QTest::keyClicks(f.ShioriBox->lineEdit(), QStringLiteral("abc"));
          }},
         {"a page deleted",
          [](RightChart&, TMainForm& f) {
@@ -254,7 +255,7 @@ TEST_F(RightChart, ClosingAndClearAskWhenSomethingWouldBeLost) {
         {"a patient field typed",
          [](RightChart&, TMainForm& f) {
              f.PageControl->setCurrentWidget(f.KanjaKihon);
-             QTest::keyClicks(f.PatientTab->PName, QStringLiteral("山田"));
+             QTest::keyClicks(f.PatientTab->PName, QStringLiteral("Yamada"));
          }},
         {"a scan taken in",
          [](RightChart& t, TMainForm& f) {
