@@ -116,7 +116,7 @@ TEST_F(RightChart, AChangeNotSavedIsDroppedOnlyAfterASecondQuestion) {
     dialogs.boxes.clear();
     dialogs.answers = {Dialogs::No, Dialogs::No};
     confirmPatient(*form, QStringLiteral("1010"));
-    EXPECT_EQ(dialogs.texts(), (QStringList{questionOf(1002, 2, 1010), second}));
+    ASSERT_EQ(dialogs.texts(), (QStringList{questionOf(1002, 2, 1010), second}));
     EXPECT_EQ(dialogs.last().defaultButton, int(Dialogs::No));
     EXPECT_EQ(pageFiles(*form), before);
     EXPECT_EQ(form->PatientNo, 1002);
@@ -138,6 +138,9 @@ TEST_F(RightChart, AChangeNotSavedIsDroppedOnlyAfterASecondQuestion) {
 TEST_F(RightChart, AfterASaveTheNextScansWaitForTheirOwnNumber) {
     const QString chart = storeVolume(1002, 0, pagesOf({Qt::red}, "a"));
     auto form = startSaveForm();
+    // The keyboard focus moves as on a desktop only in the active window.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     confirmPatient(*form, QStringLiteral("1002"));
     selectVolume(*form, QStringLiteral("0"));
     form->SaveButton->click();
@@ -247,9 +250,9 @@ TEST_F(RightChart, ClosingAndClearAskWhenSomethingWouldBeLost) {
              f.PageControl->setCurrentWidget(f.Kanjakakunin);
              QTest::keyClicks(f.ShioriBox->lineEdit(), QStringLiteral("abc"));
          }},
-        {"a page deleted",
+        {"the last page deleted",
          [](RightChart&, TMainForm& f) {
-             PageViewFixture::pick(f, 0);
+             PageViewFixture::pick(f, 1);
              f.PageDeleteMenu->trigger();
          }},
         {"a patient field typed",
