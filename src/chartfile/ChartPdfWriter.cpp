@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMargins = 66;
 constexpr quint32 kImageNumbers = 65535;
 
 } // namespace
@@ -19,8 +18,9 @@ TPdfWriteForm::TPdfWriteForm()
       clock_([] { return QDateTime::currentDateTime(); }) {}
 
 void TPdfWriteForm::BeginChart(const QString& path) {
-    LayoutWidth = PageWidth - kMargins;
-    LayoutHeight = PageHeight - kMargins;
+    const QSize layout = chartLayoutArea(PageWidth, PageHeight);
+    LayoutWidth = layout.width();
+    LayoutHeight = layout.height();
     path_ = path;
     document_.emplace();
     document_->pageWidth = PageWidth;

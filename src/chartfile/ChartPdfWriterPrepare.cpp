@@ -11,6 +11,18 @@
 #include <algorithm>
 #include <new>
 
+QSize chartLayoutArea(int pageWidth, int pageHeight) {
+    const int margins = 66;
+    return QSize(pageWidth - margins, pageHeight - margins);
+}
+
+double saveReduction(QSize page, QSize layout) {
+    if (page.isEmpty() || layout.isEmpty())
+        return 1.0;
+    return std::max(
+        {1.0, double(page.width()) / layout.width(), double(page.height()) / layout.height()});
+}
+
 QSize stretchedSize(QSize source, QSize layout) {
     if (source.isEmpty() || layout.isEmpty())
         return QSize(1, 1);

@@ -17,6 +17,15 @@ struct PreparedPageImage {
     QSize size;
 };
 
+// The layout area of a chart page of `pageWidth` x `pageHeight` units: the page less its
+// margins, 66 units in each direction.
+QSize chartLayoutArea(int pageWidth, int pageHeight);
+
+// How many times over a stretching save shrinks a page of `page` pixels to fit `layout`: the
+// larger of page width / layout width and page height / layout height; 1 for a page that
+// fits, which the save does not reduce.
+double saveReduction(QSize page, QSize layout);
+
 // Fitted into `layout` keeping the proportions. The scale is the layout width over the
 // source width when the source is relatively wider, else the layout height over the source
 // height, held in single precision (as the chart format always has been); each side is the

@@ -12,6 +12,7 @@
 #include "chartwork/ToolCursors.h"
 #include "core/FileNames.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowPlacement.h"
 #include "slips/InputForm.h"
 #include "slips/SlipEntryHost.h"
 
@@ -116,6 +117,10 @@ bool TMainForm::FormCreate() {
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
+    // The first show opens the window within the screen's free area (a 1366×768 screen
+    // included), before the desktop maps it.
+    if (!shown_)
+        placeOnItsScreen(*this);
     QMainWindow::showEvent(event);
     if (shown_)
         return;
@@ -145,8 +150,7 @@ void TMainForm::FormShow() {
 void TMainForm::keepScannerLeftovers() {
     // Pages of a run that ended without saving: the reset below would delete them, and the
     // folder must be empty so that none of them slips into the next patient's chart.
-    const QString keepFolder =
-        Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
+    const QString keepFolder = scannerKeepFolder();
     const ScannerLeftovers moved = moveScannerLeftovers(Ws.scannerDir(), keepFolder);
     if (moved.trashed > 0)
         AddError(QStringLiteral("* Scanner pages moved to the trash : ") +
@@ -154,6 +158,10 @@ void TMainForm::keepScannerLeftovers() {
     if (moved.kept > 0)
         AddError(QStringLiteral("* Scanner pages moved to ") + keepFolder + QStringLiteral(" : ") +
                  QString::number(moved.kept));
+}
+
+QString TMainForm::scannerKeepFolder() const {
+    return Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -175,6 +183,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::FormCloseQuery() {
+    if (!ShownPageMayBeDropped())
+        return false;
     // Only when something would be lost: a chart only looked at closes without a word, so
     // that the question keeps its weight.
     if (!workWouldBeLost(false))

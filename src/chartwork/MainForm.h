@@ -4,6 +4,7 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
+#include "chartwork/ScannerHeldFiles.h"
 #include "chartwork/WorkingPages.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
@@ -55,6 +56,11 @@ class TWriteSetForm;
 
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
+
+// What a reset of the chart deletes of the Scanner folder: every file ("クリア", the start),
+// or only the files of the pages in the list (after a save: a scan that came after the last
+// read stays for the next "取込").
+enum class TScannerReset { WholeFolder, ListPages };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -220,7 +226,11 @@ public:
     // whole list is built, PageError "ファイル形式エラー" then says that some could not.
     bool RedisplayPageList();
     void ClearWorkingPages();
+    // Deletes the plain files of `folder`; the files left are held back (see
+    // holdBackScannerFiles).
     void EmptyFolder(const QString& folder);
+    // Deletes the image files of the pages in the list; the files left are held back.
+    void RemovePageFiles();
     // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
     // appends it with `source` (origin, volume, place) and what it was read with. A page read
     // before (the same image name and bytes) is passed over and false returned; another page
@@ -242,6 +252,8 @@ public slots:
     // Accepts only a drag of the list's own pages, started and still running.
     bool ListView1DragOver(QObject* source, const QPoint& pos);
     void ListView1DragDrop(const QPoint& pos);
+    // A key on the page list; true when it was taken (Delete deletes the highlighted page).
+    bool ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void EditMenuClick();
     void PageDeleteClick();
     void PasteMenuClick();
@@ -258,6 +270,13 @@ private:
     QImage thumbnailOf(int thumbIndex) const;
     // A name for a page of a chart PDF whose own image name is taken.
     QString freeStoredPageName() const;
+    // The image file of a deleted page leaves the Scanner folder, so that no later read takes
+    // it in again: to the desktop's trash, or where the start puts left-over pages.
+    void putDeletedPageAside(int row, const QString& fileName);
+    // Files of the Scanner folder that could not be deleted: each is logged, one box says how
+    // many, and every later read of the folder passes over them while they stay as they are.
+    void holdBackScannerFiles(const QStringList& left);
+    TScannerHeldFiles scannerHeld_;
     bool deleteAllowed_ = true;
     int dragSource_ = -1;
     bool fillingList_ = false;
@@ -265,8 +284,6 @@ private:
     // Acquisition --------------------------------------------------------------------------
 public:
     Scanner* TwainScanner = nullptr;
-    // The name patterns of the last folder read of this run; a slip page joins with them.
-    std::optional<QStringList> LastReadPatterns;
 
     // The folder read's filter text from the file type settings; empty when none is on.
     QString ImageFileFilter() const;
@@ -274,6 +291,10 @@ public:
     // image, the pages before it kept.
     void ReadScannerFolder();
     void AddScannerFiles(const QStringList& patterns);
+    // Takes the one file `name` of the Scanner folder into the pages, unless the list holds
+    // it already. False when it is not in the list afterwards: it is held back (panel 1 says
+    // so) or missing. Throws PageError for an unreadable image.
+    bool AddScannerFile(const QString& name);
     // Disables the main controls during a long operation and later gives each its state back.
     void SetBusy(bool on);
     // Whether a long operation is running.
@@ -292,6 +313,10 @@ private:
     void saveScannedPage(const QImage& image);
     void TwainFailed(const QString& reason);
     QList<QObject*> busyControls() const;
+    // Appends the files `names` of the Scanner folder, in that order, that are neither pages
+    // already nor held back; `heldBack_` counts the ones held back.
+    void addFolderFiles(const QStringList& names);
+    int heldBack_ = 0;
     QList<bool> busyStates_;
     int busyDepth_ = 0;
     // ----------------------------------------------------------------------------------------
@@ -313,6 +338,14 @@ public:
     bool PageShown() const;
     // Shows WorkingPages[CurrentPage] on the tab "ページ".
     void ShowPage();
+    // Before a command that leaves the tab "ページ": the shown page's edits go into its record
+    // and its changed pixels into its file. False, after the box of StorePageImage, when they
+    // could not be stored: the command does not go on, and the page keeps its changes.
+    bool ShownPageMayBeLeft();
+    // Before クリア and closing, which drop the shown page: when it holds changes that could
+    // not be stored, asks whether to drop them (default いいえ). False when the user keeps
+    // them; on はい they are dropped and true is returned.
+    bool ShownPageMayBeDropped();
 
 public slots:
     void PenBtnClick();
@@ -332,7 +365,7 @@ public slots:
     void UpDownBtnClick();
     void UndoBtnClick();
     void KanjakakuninShow();
-    void KanjakakuninHide();
+    bool KanjakakuninHide();
     void BeforeBtnClick();
     void AfterBtnClick();
 
@@ -359,7 +392,7 @@ public slots:
 
     // Patient and volume selection ---------------------------------------------------------
     // Empties the Scanner folder, the working pages, the selection and the patient fields.
-    void ResetChart();
+    void ResetChart(TScannerReset scanner = TScannerReset::WholeFolder);
     // Resets the selection, the status lines and the chart buttons, and the patient fields.
     void ResetSelection();
     void PidBtnClick();
@@ -565,6 +598,8 @@ private:
     // Moves the pages a run left in the Scanner folder to the trash (or below Log) and logs
     // their number.
     void keepScannerLeftovers();
+    // Where pages the desktop's trash cannot take are put: a folder of this run below Log.
+    QString scannerKeepFolder() const;
 
     QDateTime startedAt_;         // the start of the run, the stamp of its log files
     bool activityFailed_ = false; // an activity line not written since the last report

@@ -13,9 +13,11 @@ void TMainForm::connectImport() {
 }
 
 void TMainForm::ImportClick() {
-    ChartImport->ImportClick();
+    if (ShownPageMayBeLeft())
+        ChartImport->ImportClick();
 }
 
 void TMainForm::ImportMenuClick() {
-    ChartImport->ImportMenuClick();
+    if (ShownPageMayBeLeft())
+        ChartImport->ImportMenuClick();
 }

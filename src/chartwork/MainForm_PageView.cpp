@@ -3,13 +3,16 @@
 
 #include "chartwork/MainForm.h"
 
+#include "chartfile/ChartPdfWriterPrepare.h"
 #include "chartwork/PageCanvas.h"
 #include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
+#include "platform/Dialogs.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -41,6 +44,7 @@ public:
     int showImage() const override { return form_.Reg.ShowImage; }
     void setShowImage(int zoomIndex) override { form_.Reg.ShowImage = zoomIndex; }
     void setStatus(int panel, const QString& text) override { form_.SetStatus(panel, text); }
+    void addError(const QString& message) override { form_.AddError(message); }
 
 private:
     TMainForm& form_;
@@ -53,6 +57,9 @@ void TMainForm::connectPageView() {
     PageView = new TPageView(
         controls, [this](int panel, const QString& text) { SetStatus(panel, text); }, this);
     Image1 = PageView->canvas();
+    PageView->SetFiledArea([this] {
+        return Reg.Stretch ? chartLayoutArea(Reg.PdfPageWidth, Reg.PdfPageHeight) : QSize();
+    });
     pageHost_ = std::make_unique<MainFormPageHost>(*this);
     PageTab = std::make_unique<TPageTab>(
         *PageView, *pageHost_, TPageTabControls{BeforeBtn, AfterBtn, ShioriBox, NoteMemo});
@@ -91,8 +98,13 @@ void TMainForm::connectPageView() {
     lastTab_ = PageControl->currentWidget();
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* shown = PageControl->currentWidget();
-        if (lastTab_ == Kanjakakunin && shown != Kanjakakunin)
-            KanjakakuninHide();
+        if (lastTab_ == Kanjakakunin && shown != Kanjakakunin && !KanjakakuninHide()) {
+            // The page holds changes that could not be stored: the tab stays, and the page
+            // is not shown afresh (which would drop them).
+            const QSignalBlocker quiet(PageControl);
+            PageControl->setCurrentWidget(Kanjakakunin);
+            return;
+        }
         lastTab_ = shown;
         if (shown == Kanjakakunin)
             KanjakakuninShow();
@@ -111,11 +123,27 @@ void TMainForm::ShowPage() {
     PageTab->ShowPage();
 }
 
-bool TMainForm::storeShownPageForSave() {
+bool TMainForm::ShownPageMayBeLeft() {
     if (PageControl->currentWidget() != Kanjakakunin || !PageTab->PageShown())
         return true;
     PageTab->TakePageEdits();
     return !PageView->PageChanged() || PageTab->StorePageImage();
+}
+
+bool TMainForm::storeShownPageForSave() {
+    return ShownPageMayBeLeft();
+}
+
+bool TMainForm::ShownPageMayBeDropped() {
+    if (!PageTab->PageHeld())
+        return true;
+    if (Dialogs::instance().message(
+            this, Dialogs::Kind::Confirmation,
+            QStringLiteral("このページの変更を保存できません。変更を破棄しますか？"),
+            Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
+        return false;
+    PageTab->DiscardChanges();
+    return true;
 }
 
 void TMainForm::PenBtnClick() {
@@ -169,8 +197,8 @@ void TMainForm::UndoBtnClick() {
 void TMainForm::KanjakakuninShow() {
     PageTab->KanjakakuninShow();
 }
-void TMainForm::KanjakakuninHide() {
-    PageTab->KanjakakuninHide();
+bool TMainForm::KanjakakuninHide() {
+    return PageTab->KanjakakuninHide();
 }
 void TMainForm::BeforeBtnClick() {
     PageTab->BeforeBtnClick();

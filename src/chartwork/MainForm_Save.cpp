@@ -114,8 +114,9 @@ void TMainForm::saveSucceeded(const QString& file) {
     Dialogs::instance().message(this, Dialogs::Kind::Information, QStringLiteral("保存しました。"),
                                 Dialogs::Ok);
     WriteActivity(file + QStringLiteral(" : DBに記録"));
-    // The reset empties the status bar; the text is shown after it, so that it stays.
-    ResetChart();
+    // The reset empties the status bar; the text is shown after it, so that it stays. The
+    // saved pages' files go; a scan that came after the last read stays for the next "取込".
+    ResetChart(TScannerReset::ListPages);
     SetStatus(1, QStringLiteral("保存しました。"));
     PrintBtn->setEnabled(true);
     EraseBtn->setEnabled(true);

@@ -83,8 +83,11 @@ void TMainForm::ResetSelection() {
     openedKeys_ = PatientTab->keys();
 }
 
-void TMainForm::ResetChart() {
-    EmptyFolder(Ws.scannerDir());
+void TMainForm::ResetChart(TScannerReset scanner) {
+    if (scanner == TScannerReset::ListPages)
+        RemovePageFiles();
+    else
+        EmptyFolder(Ws.scannerDir());
     ClearWorkingPages();
     fillingList_ = true;
     ListView1->clear();
@@ -107,7 +110,7 @@ void TMainForm::ResetChart() {
 void TMainForm::ClearButtonClick() {
     // Emptying the Scanner folder and the pages under a long operation (a volume being
     // loaded, say) would leave the two out of step.
-    if (busyDepth_ > 0)
+    if (busyDepth_ > 0 || !ShownPageMayBeDropped())
         return;
     // Work not saved is lost with the folder, and so are scans not taken in yet: one
     // question first, and Enter answers No.
@@ -131,6 +134,8 @@ void TMainForm::setStatusLineColor(const QColor& color) {
 }
 
 void TMainForm::PidBtnClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     const QString text = IdEdit->text();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("患者番号がありません。"), IdEdit);
@@ -202,6 +207,8 @@ void TMainForm::PidBtnClick() {
 }
 
 void TMainForm::SubNoBtnClick() {
+    if (!ShownPageMayBeLeft())
+        return;
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);

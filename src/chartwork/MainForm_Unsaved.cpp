@@ -7,12 +7,10 @@
 #include "chartwork/PageTab.h"
 #include "chartwork/PageView.h"
 #include "chartwork/PatientTab.h"
-#include "core/FileNames.h"
+#include "chartwork/ScannerLeftovers.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,11 +32,13 @@ bool TMainForm::workWouldBeLost(bool countScannerFiles) {
     if (PatientTab->keys() != openedKeys_)
         return true;
     if (countScannerFiles) {
-        // A scan the scanner's program left in the folder and not taken in yet goes with it.
+        // A scan the scanner's program left in the folder and not taken in yet goes with it;
+        // a file held back from reads is no page of anybody's.
         const QStringList files =
             QDir(Ws.scannerDir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const QStringList held = scannerHeld_.heldAmong(Ws.scannerDir(), files);
         for (const QString& file : files)
-            if (!HasPageFile(file))
+            if (!HasPageFile(file) && !held.contains(file))
                 return true;
     }
     return false;
@@ -105,12 +105,8 @@ void TMainForm::dropPatientPages(int patientNo) {
 }
 
 void TMainForm::discardPageFile(const QString& path) {
-    // Restorable from the desktop's trash; without one, kept below Log as the pages left at
-    // start are, so that no later read of the Scanner folder takes it in again.
-    if (RecycleFile(path) || !QFileInfo::exists(path))
-        return;
-    const QString keepFolder =
-        Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
-    if (QDir().mkpath(keepFolder))
-        QFile::rename(path, keepFolder + QLatin1Char('/') + QFileInfo(path).fileName());
+    // Restorable from the desktop's trash, or kept where the start puts left-over pages; a
+    // file that stays is held back from every later read of the Scanner folder.
+    if (moveScannerFile(path, scannerKeepFolder()) == ScannerFileMove::Stuck)
+        holdBackScannerFiles({path});
 }

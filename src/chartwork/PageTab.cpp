@@ -74,18 +74,32 @@ void TPageTab::KanjakakuninShow() {
     host_.setStatus(0, view_.ZoomText());
 }
 
-void TPageTab::KanjakakuninHide() {
+bool TPageTab::KanjakakuninHide() {
     if (host_.currentPage() < 0 || host_.currentPage() >= host_.workingPages().count())
-        return;
+        return true;
     host_.setShowImage(view_.ZoomIndex());
-    // The tab changes whether or not the page could be written.
+    // A page only looked at is left even when its file is read-only: nothing is lost.
     StoreShownPage();
+    return !PageHeld();
 }
 
 void TPageTab::ClearPage() {
     shownFile_.clear();
     editsFor_.clear();
+    storeFailed_ = false;
     view_.ClearPage();
+}
+
+bool TPageTab::PageHeld() const {
+    return storeFailed_ && PageShown() && view_.PageChanged();
+}
+
+void TPageTab::DiscardChanges() {
+    if (!PageShown())
+        return;
+    TakePageEdits();
+    view_.ClearUndo();
+    ShowPage();
 }
 
 void TPageTab::BeforeBtnClick() {
@@ -125,6 +139,7 @@ void TPageTab::enablePageButtons() {
 void TPageTab::ShowPage() {
     const APageList& page = host_.workingPages().at(host_.currentPage());
     editsFor_ = page.FileName;
+    storeFailed_ = false;
     c_.ShioriBox->setEditText(page.Bookmark);
     if (!page.Note.isEmpty())
         c_.NoteMemo->setPlainText(noteForBox(page.Note));
@@ -159,11 +174,15 @@ bool TPageTab::StorePageImage() {
     bool stored = info.exists() && info.isFile() && !isReadOnly(info);
     // Only the page the view holds is written, and only when its pixels changed: a page that
     // was merely looked at is not encoded again, so it loses nothing.
-    if (stored && PageShown() && view_.PageChanged()) {
+    const bool changed = PageShown() && view_.PageChanged();
+    if (stored && changed) {
         stored = view_.WritePage(path);
         if (stored)
             host_.pageRecordChanged(current, true);
     }
+    storeFailed_ = !stored && changed;
+    if (storeFailed_)
+        host_.addError(QStringLiteral("*** Page Image Store Error : ") + path);
     if (!stored)
         Dialogs::instance().message(c_.BeforeBtn->window(), Dialogs::Kind::Confirmation,
                                     protectFailed(), Dialogs::Yes);

@@ -29,6 +29,7 @@ public:
     virtual int showImage() const = 0;
     virtual void setShowImage(int zoomIndex) = 0;
     virtual void setStatus(int panel, const QString& text) = 0;
+    virtual void addError(const QString& message) = 0;
 };
 
 struct TPageTabControls {
@@ -43,7 +44,9 @@ public:
     TPageTab(TPageView& view, TPageHost& host, const TPageTabControls& controls);
 
     void KanjakakuninShow();
-    void KanjakakuninHide();
+    // Takes the shown page's edits and stores its pixels before the tab is left. False when
+    // the page may not be left: it holds changes that could not be stored (PageHeld).
+    bool KanjakakuninHide();
     void BeforeBtnClick();
     void AfterBtnClick();
 
@@ -64,6 +67,13 @@ public:
     bool StoreShownPage();
     // Forgets the shown page (the chart was reset): nothing shown, no edits to take.
     void ClearPage();
+    // True while the shown page holds changes whose store failed: nothing may leave the page
+    // or drop its pixels without the user's word. Undoing back to what its file holds, or a
+    // later store that succeeds, frees it.
+    bool PageHeld() const;
+    // Drops the changes of the shown page: its pixels are shown afresh from its file. Its
+    // bookmark and note edits are kept in its record.
+    void DiscardChanges();
     // True while a page of the working pages is shown in the view.
     bool PageShown() const;
     // The file name of the page the view holds; empty when none.
@@ -76,6 +86,7 @@ private:
     TPageView& view_;
     TPageHost& host_;
     TPageTabControls c_;
-    QString shownFile_; // FileName of the page whose pixels the view holds
-    QString editsFor_;  // FileName of the page whose bookmark and note the boxes show
+    QString shownFile_;        // FileName of the page whose pixels the view holds
+    QString editsFor_;         // FileName of the page whose bookmark and note the boxes show
+    bool storeFailed_ = false; // the last store of the shown page's changes failed
 };

@@ -1,5 +1,6 @@
 #include "chartwork/PageView.h"
 
+#include "chartfile/ChartPdfWriterPrepare.h"
 #include "chartwork/PageCanvas.h"
 #include "chartwork/ToolCursors.h"
 #include "core/WholeFile.h"
@@ -246,6 +247,23 @@ void TPageView::StrPropertyBtnClick() {
     updatePreviewFont();
 }
 
+double TPageView::markScale() const {
+    const QSize area = filedArea_ ? filedArea_() : QSize();
+    return page_.isNull() || area.isEmpty() ? 1.0 : saveReduction(page_.size(), area);
+}
+
+int TPageView::MarkWidth() const {
+    return std::max(1, int(std::lround(penWidth_ * markScale())));
+}
+
+QFont TPageView::MarkFont() const {
+    QFont font = textFont_;
+    const double pixels =
+        textFont_.pixelSize() > 0 ? textFont_.pixelSize() : textFont_.pointSizeF() * 96.0 / 72.0;
+    font.setPixelSize(std::max(1, int(std::lround(pixels * markScale()))));
+    return font;
+}
+
 void TPageView::showPenColor() {
     QPalette palette = c_.ColorPanel->palette();
     palette.setColor(QPalette::Window, penColor_);
@@ -256,9 +274,10 @@ void TPageView::showPenColor() {
 }
 
 void TPageView::updatePreviewFont() {
-    QFont font = textFont_;
-    // Halves round to even, as the current rounding mode of the floating point unit does.
-    font.setPixelSize(std::max(1, int(std::nearbyint(textFont_.pixelSize() * ZoomFactor()))));
+    // The text as it will be placed on the page, at the zoom; halves round to even, as the
+    // current rounding mode of the floating point unit does.
+    QFont font = MarkFont();
+    font.setPixelSize(std::max(1, int(std::nearbyint(font.pixelSize() * ZoomFactor()))));
     TextDisplay->setFont(font);
     QPalette palette = TextDisplay->palette();
     palette.setColor(QPalette::WindowText, textColor_);
@@ -381,7 +400,7 @@ void TPageView::paintRubber(QPainter& painter) const {
     painter.save();
     painter.scale(ZoomFactor(), ZoomFactor());
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(Qt::white, MarkWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     toolObject_->drawRubber(painter);
     painter.restore();

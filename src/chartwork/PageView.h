@@ -55,6 +55,11 @@ public:
     ~TPageView() override;
 
     TPageCanvas* canvas() const { return canvas_; }
+    // The layout area into which the save stretches pages, asked afresh at every mark; an
+    // empty size when the save does not stretch them. A page the save will reduce gets its
+    // marks drawn larger by the same factor, so that they are filed at the size they have on
+    // a page that is not reduced.
+    void SetFiledArea(std::function<QSize()> area) { filedArea_ = std::move(area); }
     const QImage& PageBitmap() const { return page_; }
 
     // ---- Page ---------------------------------------------------------------------------
@@ -96,8 +101,12 @@ public:
     TTool Tool() const { return tool_; }
     bool Drawing() const { return drawing_; }
     QColor PenColor() const { return penColor_; }
+    // The width and font as chosen; the marks on a page the save reduces are drawn with
+    // MarkWidth and MarkFont.
     int PenWidth() const { return penWidth_; }
     QFont TextFont() const { return textFont_; }
+    int MarkWidth() const;
+    QFont MarkFont() const;
     QColor TextFontColor() const { return textColor_; }
     void ColorBtnClick();
     // The pen's colour, shown on the colour swatch.
@@ -126,8 +135,8 @@ private:
     void pickColor(const QColor& color) override;
     void rubberMoved(const QRect& was, const QRect& is) override;
     QColor penColor() const override { return penColor_; }
-    int penWidth() const override { return penWidth_; }
-    QFont textFont() const override { return textFont_; }
+    int penWidth() const override { return MarkWidth(); }
+    QFont textFont() const override { return MarkFont(); }
     QColor textColor() const override { return textColor_; }
     QString text() const override;
 
@@ -140,10 +149,13 @@ private:
     void placePreview(const QPoint& viewPoint);
     void updatePreviewFont();
     void markStored();
+    // How many times over the save will reduce the page: 1 when it will not.
+    double markScale() const;
 
     TPageViewControls c_;
     TImageUnit imageUnit_; // the turns
     std::function<void(int, const QString&)> status_;
+    std::function<QSize()> filedArea_;
     TPageCanvas* canvas_ = nullptr;
     QLabel* TextDisplay = nullptr;
 

@@ -149,6 +149,11 @@ bool IndexEditModel::post() {
     if (pendingRow_ < 0)
         return true;
     const int row = pendingRow_;
+    // A new row nobody typed into is not a row: it goes, rather than a row of zeros.
+    if (state_ == State::Insert && changed_.empty()) {
+        cancel();
+        return true;
+    }
     try {
         if (state_ == State::Insert) {
             rowIds_[size_t(row)] = index_->insertVolume(pending_);

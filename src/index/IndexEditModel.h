@@ -47,7 +47,8 @@ public:
     // pending edit could not be posted first.
     int insert();
     // Writes the pending row in one transaction. True when written (or nothing was pending);
-    // false, with failed() emitted, when the statement failed: the edits stay pending.
+    // false, with failed() emitted, when the statement failed: the edits stay pending. An
+    // inserted row without a typed value is dropped, not written.
     bool post();
     // Drops the pending edits (an inserted row disappears).
     void cancel();

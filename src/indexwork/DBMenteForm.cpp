@@ -4,10 +4,10 @@
 #include "index/IndexEditModel.h"
 #include "platform/Dialogs.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -111,13 +111,14 @@ void TDBMenteForm::FormShow() {
     updateNavigator();
 }
 
-void TDBMenteForm::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
-        event->ignore();
+// Esc and closing (which ends here too) leave the same way: the held edits are posted first,
+// and a post that fails keeps the window open after its box. Esc while a cell is being typed
+// in never gets here: the cell's editor takes it and drops only that typing.
+void TDBMenteForm::reject() {
+    if (!FormCloseQuery())
         return;
-    }
     FormClose();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 bool TDBMenteForm::FormCloseQuery() {

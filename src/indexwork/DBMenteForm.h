@@ -4,8 +4,8 @@
 // edits, posts, cancels and refreshes them.
 //
 // Edits are held by the grid (IndexEditModel) until the row is posted: by "登録", by moving
-// to another row, or by closing the window. A failed post shows its box and keeps the edits,
-// so that they can be corrected or cancelled.
+// to another row, or by closing the window (Esc too). A failed post shows its box and keeps the
+// edits, so that they can be corrected or cancelled.
 
 #include <QDialog>
 
@@ -50,7 +50,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     void FormShow();

@@ -63,9 +63,8 @@ void TInputForm::FormCreate() {
     auto* sizeRow = new QHBoxLayout(sizes);
     PageHigh = pageSizeField(sizes);
     PageWidt = pageSizeField(sizes);
-    for (const auto& [caption, field] :
-         {std::pair{QStringLiteral("ページ縦サイズ"), PageHigh},
-          std::pair{QStringLiteral("ページ横サイズ"), PageWidt}}) {
+    for (const auto& [caption, field] : {std::pair{QStringLiteral("ページ縦サイズ"), PageHigh},
+                                         std::pair{QStringLiteral("ページ横サイズ"), PageWidt}}) {
         auto* label = new QLabel(caption, sizes);
         label->setBuddy(field);
         field->setAccessibleName(caption);
@@ -177,44 +176,47 @@ void TInputForm::setStatus(const QString& text) {
 
 void TInputForm::OpenMenuClick() {
     setStatus(QString());
-    resetItemTable();
-    const QString file = Dialogs::instance().openFile(
-        this, QString(), paperDir_,
-        {QStringLiteral("伝表フォーマット(jpg) (*.jpg *.jpeg)"),
-         QStringLiteral("伝表フォーマット(bmp) (*.bmp)")});
+    const QString file =
+        Dialogs::instance().openFile(this, QString(), paperDir_,
+                                     {QStringLiteral("伝表フォーマット(jpg) (*.jpg *.jpeg)"),
+                                      QStringLiteral("伝表フォーマット(bmp) (*.bmp)")});
+    // Until the new image and its template have both been read, the open template, its
+    // table and "保存" stay as they are: a later "保存" must never write an emptied table
+    // over it.
     if (file.isEmpty())
         return;
-    imagePath_ = file;
-    templatePath_ = slipTemplatePathFor(file);
+    const QString templatePath = slipTemplatePathFor(file);
     setStatus(QStringLiteral("ただ今ファイルを読み込み中です。少々お待ち下さい。"));
     // Only a repaint: the window takes no input while the form is read.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    QImage image;
+    TSlipTemplate slip;
     try {
-        if (!QFileInfo::exists(templatePath_))
-            writeNewSlipTemplate(templatePath_);
-        QImageReader reader(imagePath_);
-        const QImage image = reader.read();
+        image = QImageReader(file).read();
         if (image.isNull())
             throw SlipTemplateError(QStringLiteral("ファイル形式エラー"));
-        Image1->setPixmap(QPixmap::fromImage(image));
-        Image1->resize(image.size());
-        ImagePanel->resize(image.size());
-
-        TSlipTemplate slip;
+        if (!QFileInfo::exists(templatePath))
+            writeNewSlipTemplate(templatePath);
         try {
-            slip = readSlipTemplate(templatePath_, TSlipReader::Designer);
+            slip = readSlipTemplate(templatePath, TSlipReader::Designer);
         } catch (const SlipTemplateError&) {
             Dialogs::instance().message(this, Dialogs::Kind::Error,
                                         QStringLiteral("形式読込みエラー"), Dialogs::Abort);
             throw;
         }
-        loadTemplate(slip);
     } catch (const SlipTemplateError& e) {
         setStatus(QString());
         showPassedOn(this, e.message());
         return;
     }
+    resetItemTable();
+    imagePath_ = file;
+    templatePath_ = templatePath;
+    Image1->setPixmap(QPixmap::fromImage(image));
+    Image1->resize(image.size());
+    ImagePanel->resize(image.size());
+    loadTemplate(slip);
     SaveMenu->setEnabled(true);
     setStatus(QString());
 }
@@ -270,11 +272,13 @@ TSlipTemplate TInputForm::templateFromControls() const {
 
 void TInputForm::SaveMenuClick() {
     setStatus(QString());
+    if (templatePath_.isEmpty())
+        return; // no template open: nothing to save
     try {
         saveSlipTemplate(templatePath_, templateFromControls());
     } catch (const SlipTemplateError& e) {
-        Dialogs::instance().message(this, Dialogs::Kind::Error,
-                                    QStringLiteral("形式書込みエラー"), Dialogs::Abort);
+        Dialogs::instance().message(this, Dialogs::Kind::Error, QStringLiteral("形式書込みエラー"),
+                                    Dialogs::Abort);
         showPassedOn(this, e.message());
         return;
     }

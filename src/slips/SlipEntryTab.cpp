@@ -9,7 +9,6 @@
 #include "slips/SlipEntryHost.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -180,8 +179,11 @@ void TSlipEntryTab::DenpyoKinyuShow() {
     FormatOpen->setEnabled(false);
     PageWriteBtn->setEnabled(false);
     DataBar->hide();
-    if (LastSheetIndex >= 0 && LastSheetIndex < names.size()) {
-        SheetBox->setCurrentIndex(LastSheetIndex);
+    // The list may have changed since the open: the open template is found by its name.
+    const int open = OpenSheetName.isEmpty() ? -1 : int(names.indexOf(OpenSheetName));
+    if (open >= 0) {
+        LastSheetIndex = open;
+        SheetBox->setCurrentIndex(open);
         FormatOpen->setEnabled(true);
         PageWriteBtn->setEnabled(true);
         DataBar->show();
@@ -202,15 +204,8 @@ void TSlipEntryTab::SheetBoxSelect() {
 void TSlipEntryTab::FormatOpenClick() {
     host_.setStatus(1, QString());
     const QString name = SheetBox->currentText();
-    const QString path = workspace_.paperDir() + QLatin1Char('/') + name + QStringLiteral(".Fmt");
-    // Templates made elsewhere may spell the extension in another case.
-    QString file = path;
-    if (!QFileInfo(file).isFile()) {
-        file.clear();
-        for (const QString& entry : QDir(workspace_.paperDir()).entryList(QDir::Files))
-            if (entry.compare(name + QStringLiteral(".Fmt"), Qt::CaseInsensitive) == 0)
-                file = workspace_.paperDir() + QLatin1Char('/') + entry;
-    }
+    const QString file =
+        name.isEmpty() ? QString() : existingSlipTemplate(workspace_.paperDir() + u'/' + name);
     if (name.isEmpty() || file.isEmpty()) {
         host_.setStatus(1, QStringLiteral("*** File Error"));
         return;
@@ -227,6 +222,7 @@ void TSlipEntryTab::FormatOpenClick() {
     for (int n = 1; n <= SlipItemCount; ++n)
         placeRow(n, SlipItems.Items[size_t(n - 1)]);
     LastSheetIndex = SheetBox->currentIndex();
+    OpenSheetName = name;
     PageWriteBtn->setEnabled(true);
     DataBar->show();
     if (!host_.numberConfirmed()) {

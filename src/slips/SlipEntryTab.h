@@ -47,6 +47,9 @@ public:
     TSlipTemplate SlipItems; // the template last opened
     QString SlipImageFile;   // its ImageFile
     int LastSheetIndex = -1; // its position in the template list; -1 before the first open
+    // Its name. The entry data files are named after the open template, never after a pick
+    // in SheetBox that has not been opened.
+    QString OpenSheetName;
 
     // The lines of every entry field.
     TSlipFieldLines FieldLines() const;
@@ -60,7 +63,8 @@ public slots:
     void PageWriteBtnClick();
     void SampleCopyBtnClick();
     void ClearBtnClick();
-    void DataSaveBtnClick();
+    // True when the values were written.
+    bool DataSaveBtnClick();
     void DataRenamBtnClick();
     void DataOpenBtnClick();
 

@@ -7,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "slips/SlipEntryHost.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -72,17 +71,17 @@ bool TSlipEntryTab::writeEntryDataFile(const QString& path) {
     return written;
 }
 
-void TSlipEntryTab::DataSaveBtnClick() {
+bool TSlipEntryTab::DataSaveBtnClick() {
     if (!patientConfirmed())
-        return;
-    writeEntryDataFile(entryDataPath(SheetBox->currentText()));
+        return false;
+    return writeEntryDataFile(entryDataPath(OpenSheetName));
 }
 
 void TSlipEntryTab::DataRenamBtnClick() {
     if (!patientConfirmed())
         return;
     const QString chosen = Dialogs::instance().saveFile(
-        this, QString(), entryDataPath(SheetBox->currentText()), dataFilters(), QString());
+        this, QString(), entryDataPath(OpenSheetName), dataFilters(), QString());
     if (chosen.isEmpty())
         return;
     const QString path = chosenDataPath(chosen);
@@ -101,8 +100,8 @@ void TSlipEntryTab::DataRenamBtnClick() {
 void TSlipEntryTab::DataOpenBtnClick() {
     if (!patientConfirmed())
         return;
-    const QString chosen = Dialogs::instance().openFile(
-        this, QString(), entryDataPath(SheetBox->currentText()), dataFilters());
+    const QString chosen =
+        Dialogs::instance().openFile(this, QString(), entryDataPath(OpenSheetName), dataFilters());
     if (chosen.isEmpty())
         return;
     const QString path = chosenDataPath(chosen);

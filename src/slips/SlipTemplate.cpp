@@ -148,13 +148,29 @@ QByteArray updateSlipTemplate(const QByteArray& existing, const TSlipTemplate& s
     return ini.serialize();
 }
 
+QString existingSlipTemplate(const QString& stem) {
+    const QString spelled = stem + QStringLiteral(".Fmt");
+    if (QFileInfo(spelled).isFile())
+        return spelled;
+    const QFileInfo info(spelled);
+    const QString name = info.completeBaseName();
+    const QStringList entries = info.dir().entryList(QDir::Files, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.size() == name.size() + 4 && entry.startsWith(name) &&
+            entry.endsWith(QStringLiteral(".fmt"), Qt::CaseInsensitive))
+            return info.dir().filePath(entry);
+    }
+    return {};
+}
+
 QString slipTemplatePathFor(const QString& imagePath) {
     const QFileInfo info(imagePath);
     const QString suffix = info.suffix();
     const QString stem = suffix.isEmpty() && !imagePath.endsWith(QLatin1Char('.'))
                              ? imagePath
                              : imagePath.left(imagePath.size() - suffix.size() - 1);
-    return stem + QStringLiteral(".Fmt");
+    const QString existing = existingSlipTemplate(stem);
+    return existing.isEmpty() ? stem + QStringLiteral(".Fmt") : existing;
 }
 
 QStringList slipTemplateNames(const QString& paperDir) {

@@ -82,7 +82,12 @@ void saveSlipTemplate(const QString& path, const TSlipTemplate& slip);
 // The bytes that saveSlipTemplate writes over an existing file's bytes.
 QByteArray updateSlipTemplate(const QByteArray& existing, const TSlipTemplate& slip);
 
-// The template path of a form image: its path with the extension replaced by ".Fmt".
+// The template file of `stem` (a path without extension): stem + ".Fmt" when it exists,
+// else a file stem + ".fmt" with the extension in any case (templates copied from elsewhere
+// spell it as they like); empty when there is none.
+QString existingSlipTemplate(const QString& stem);
+// The template path of a form image: its existing template, else its path with the extension
+// replaced by ".Fmt".
 QString slipTemplatePathFor(const QString& imagePath);
 // The names the slip entry offers: the Paper folder's files matching "*.fmt" without regard
 // to case, sorted likewise, each up to its first ".".

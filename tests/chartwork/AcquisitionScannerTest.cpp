@@ -126,6 +126,7 @@ TEST_F(AcquisitionScanner, FailuresShowTheReadFailureAndLogIt) {
     useSaneTestBackend();
     scan(*form, SIGNAL(failed(QString)));
     EXPECT_EQ(form->StatusText(1), failure);
+    ASSERT_FALSE(form->errorLog()->Lines().isEmpty());
     EXPECT_TRUE(form->errorLog()->Lines().last().endsWith(QStringLiteral("*** Twain Read Error")));
 
     // A device that fails in the middle of the page.
@@ -142,6 +143,7 @@ TEST_F(AcquisitionScanner, FailuresShowTheReadFailureAndLogIt) {
     dialogs.fileAnswers.push_back({workspace.programDir + "/no such folder/scan.jpg"});
     scan(*form, SIGNAL(acquired(QImage)));
     EXPECT_EQ(form->StatusText(1), failure);
+    ASSERT_FALSE(form->errorLog()->Lines().isEmpty());
     EXPECT_TRUE(form->errorLog()->Lines().last().endsWith(QStringLiteral("*** Twain Read Error")));
 }
 

@@ -32,7 +32,7 @@ TEST_F(ActivityFailure, ASaveIsCompletedAndThenReportsTheLog) {
     dialogs.boxes.clear();
     form->SaveButton->click();
 
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("保存しました。"), failureBox()}));
+    ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("保存しました。"), failureBox()}));
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
     EXPECT_TRUE(QFile::exists(savedPath(77, 0)));
     EXPECT_TRUE(hasRow(77, 0));

@@ -108,7 +108,7 @@ TEST_F(Import, UnderAllFilesAFileOfAnotherPatientThanTheConfirmedOneIsNotRead) {
     confirmPatient(*form, QStringLiteral("12"));
     ASSERT_TRUE(form->NumberConfirmed);
     pressImport(*form, file);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ID番号と違うImportFileです。")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("ID番号と違うImportFileです。")});
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
     EXPECT_TRUE(form->WorkingPages.isEmpty());
     EXPECT_TRUE(scannerFiles().isEmpty());
@@ -139,7 +139,7 @@ TEST_F(Import, ThePatientFilterWithoutAConfirmedNumberAsksFirst) {
 
     dialogs.answers.push_back(Dialogs::No);
     pressImport(*form, file);
-    EXPECT_EQ(dialogs.texts(),
+    ASSERT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("患者番号がありません。\nこのまま実行しますか?")});
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Confirmation);
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Yes | Dialogs::No));
@@ -360,7 +360,7 @@ TEST_F(Import, AFileThatDidNotReachTheTrashIsReportedAndStays) {
     qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("notrash")).toLocal8Bit());
     auto form = startSaveForm();
     pressImport(*form, file);
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ImportFileの削除に失敗しました。")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("ImportFileの削除に失敗しました。")});
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(form->WorkingPages.count(), 3);

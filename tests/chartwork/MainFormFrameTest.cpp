@@ -172,6 +172,7 @@ TEST_F(FrameTest, HelpOpensTheHelpFileOrTheSupportPage) {
     EXPECT_EQ(form->StatusText(1), shellResultText(31));
 
     form->LatestMenu->trigger();
+    ASSERT_FALSE(dialogs.urlsOpened.isEmpty());
     EXPECT_EQ(dialogs.urlsOpened.last(), QString::fromLatin1(TMainForm::LatestUrl));
 }
 
@@ -221,6 +222,7 @@ TEST_F(FrameTest, ErrorLogLinesClearAndSave) {
 
     form->ErrorClearMenu->trigger();
     form->ErrorShowMenu->trigger();
+    ASSERT_FALSE(dialogs.dialogsRun.isEmpty());
     EXPECT_EQ(dialogs.dialogsRun.last(), form->errorLog());
     EXPECT_TRUE(form->errorLog()->ErrorLogMemo->toPlainText().isEmpty());
     dialogs.fileAnswers.push_back({saved});

@@ -122,7 +122,7 @@ TEST_F(PageListWindow, DragFromAnotherWidgetIsRefused) {
     EXPECT_EQ(shownOrder(*form), QStringLiteral("ABC"));
 }
 
-TEST_F(PageListWindow, DeletingTheOnlyPageLeavesItsFile) {
+TEST_F(PageListWindow, DeletingTheOnlyPageMovesItsFileToTheTrash) {
     auto form = formWithPages(1);
     click(*form, 0);
     EXPECT_EQ(form->CurrentPage, 0);
@@ -137,7 +137,26 @@ TEST_F(PageListWindow, DeletingTheOnlyPageLeavesItsFile) {
     EXPECT_FALSE(form->PageDeleteMenu->isEnabled());
     form->EditMenuClick();
     EXPECT_FALSE(form->PageDeleteMenu->isEnabled());
-    EXPECT_TRUE(QFile::exists(workspace.scannerDir() + "/A.jpg"));
+    EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/A.jpg"));
+    EXPECT_EQ(trashedFiles(), QStringList{"A.jpg"});
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("1 ページ目をごみ箱に移しました。"));
+}
+
+TEST_F(PageListWindow, ADeletedPageTheTrashCannotTakeGoesBelowLog) {
+    // A regular file where the data folder should be: no trash can be made.
+    writeFile(temp.file(QStringLiteral("notrash")), "x");
+    qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("notrash")).toLocal8Bit());
+    auto form = formWithPages(3);
+    click(*form, 2);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    EXPECT_EQ(shownOrder(*form), QStringLiteral("AB"));
+    const QStringList kept = QDir(workspace.logDir()).entryList({"Scanner*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const QString folder = workspace.logDir() + QLatin1Char('/') + kept[0];
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"C.jpg"});
+    EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/C.jpg"));
+    EXPECT_EQ(form->StatusText(1),
+              QStringLiteral("3 ページ目を ") + folder + QStringLiteral(" に移しました。"));
 }
 
 TEST_F(PageListWindow, AltClickDeletesThePageThatWasCurrent) {

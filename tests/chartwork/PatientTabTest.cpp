@@ -174,6 +174,26 @@ TEST_F(PatientTabTest, LoadingKeywordsChoosesTheSexOnlyFromTheFullWord) {
     }
 }
 
+TEST_F(PatientTabTest, TheReceiptSystemsSexChoosesMaleForOneAndFemaleFromTwo) {
+    const struct {
+        int sex;
+        TPatientTab::Sex shown;
+    } cases[] = {{1, TPatientTab::Male},
+                 {2, TPatientTab::Female},
+                 {3, TPatientTab::Female},
+                 {0, TPatientTab::None},
+                 {-1, TPatientTab::None}};
+    for (const auto& c : cases) {
+        // The choice shown before is the wrong one, so that a choice left alone shows.
+        tab.setSex(c.shown == TPatientTab::Male ? TPatientTab::Female : TPatientTab::Male);
+        TBL_PTINF_TYPE patient;
+        patient.SEX = c.sex;
+        tab.FillFromOrca(patient);
+        EXPECT_EQ(tab.PsexMale->isChecked(), c.shown == TPatientTab::Male) << c.sex;
+        EXPECT_EQ(tab.PsexFemale->isChecked(), c.shown == TPatientTab::Female) << c.sex;
+    }
+}
+
 TEST_F(PatientTabTest, ClearingEmptiesThePatientButKeepsTheOrcaReference) {
     fill(QStringLiteral("山田"), QStringLiteral("ヤマダ"), TPatientTab::Female);
     for (QLineEdit* field : {tab.PBirth, tab.Pubin, tab.Padress, tab.Ptel, tab.Pkeitai})

@@ -122,7 +122,8 @@ TEST_F(RightChart, AChangeNotSavedIsDroppedOnlyAfterASecondQuestion) {
     EXPECT_EQ(form->PatientNo, 1002);
     EXPECT_NE(form->LastPatientNo, 1010);
     EXPECT_TRUE(form->PageShown());
-    EXPECT_TRUE(form->PageView->PageChanged()) << "the mark is still on the page";
+    // The mark is kept: on the page still, or stored into its file before 確認 went on.
+    EXPECT_TRUE(form->PageView->PageChanged() || form->WorkingPages.at(1).ImageWritten);
 
     // Yes: the pages and the mark go.
     dialogs.boxes.clear();

@@ -88,6 +88,7 @@ TEST_F(SaveWindow, AChartIsFiledReopenedOverwrittenAndErased) {
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("保存しました。")});
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Information);
     EXPECT_TRUE(lockedWhileWriting);
+    ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().at(0).toInt(), 2);
     EXPECT_EQ(form->SaveProgress->maximum(), 2);
     EXPECT_FALSE(form->SaveProgress->isVisible());

@@ -270,6 +270,7 @@ TEST_F(SelectionVolumes, APdfThatIsNotAChartPdfEndsTheSelectionWithItsMessage) {
         EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(dialogs.last().text, expected);
         EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Ok));
+        ASSERT_FALSE(errorMessages(*form).isEmpty());
         EXPECT_EQ(errorMessages(*form).constLast(), QStringLiteral("*** ") + expected);
         EXPECT_EQ(form->FilingState, TFilingState::Idle);
         EXPECT_FALSE(form->SaveButton->isEnabled());

@@ -2,6 +2,7 @@
 // the page written into the Scanner folder and joining the working pages, entry data files in
 // the patient folder.
 
+#include "PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "chartwork/ErrorLogForm.h"
 #include "chartwork/MainForm.h"
@@ -109,7 +110,7 @@ TEST_F(SlipEntryWindow, OpeningPlacesTheRowsAsTheTemplateSays) {
 
     openTemplate();
     // Without a confirmed patient number the template opens all the same.
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("患者番号？")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("患者番号？")});
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(tab->InputPanel->size(), QSize(900, 600));
     EXPECT_EQ(field(1)->geometry(), QRect(120, 20, 297, 20));
@@ -282,6 +283,7 @@ TEST_F(SlipEntryWindow, AMissingFormImageIsRefused) {
     openTemplate();
     QFile::remove(workspace.paperDir() + QStringLiteral("/Ａ票.bmp"));
     tab->PageWriteBtn->click();
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("帳票イメージファイルがありません。\n書き込みをキャンセルします。"));
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
@@ -311,6 +313,73 @@ TEST_F(SlipEntryWindow, ASlipPageLetsANumberConfirmedWithoutPagesBeSaved) {
     EXPECT_TRUE(QFile::exists(slipPage()));
 }
 
+TEST_F(SlipEntryWindow, EntryDataFollowTheOpenTemplateNotAPickInTheBox) {
+    confirm(7);
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("1"));
+    const QString dataFile = patientDir() + QStringLiteral("/Ａ票.dat");
+    const QString otherFile = patientDir() + QStringLiteral("/b.dat");
+
+    // b picked in the box, never opened: writing and saving still belong to Ａ票.
+    tab->SheetBox->setFocus();
+    QTest::keyClick(tab->SheetBox, Qt::Key_Up);
+    ASSERT_EQ(tab->SheetBox->currentText(), QStringLiteral("b"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+    EXPECT_FALSE(QFile::exists(otherFile));
+    ASSERT_TRUE(QFile::exists(dataFile));
+    EXPECT_TRUE(readFile(dataFile).contains("%1:1\r\n"));
+    field(1)->setPlainText(QStringLiteral("0"));
+    tab->DataSaveBtn->click();
+    EXPECT_EQ(form->StatusText(1), dataFile + QStringLiteral("に保存しました。"));
+    EXPECT_TRUE(readFile(dataFile).contains("%1:0\r\n"));
+    EXPECT_FALSE(QFile::exists(otherFile));
+    // "別名保存" and "開く(記入)" propose the open template's file.
+    tab->DataRenamBtn->click();
+    EXPECT_EQ(dialogs.fileDialogs.last(), dataFile);
+    tab->DataOpenBtn->click();
+    EXPECT_EQ(dialogs.fileDialogFolders.last(), dataFile);
+
+    // A template added before it in the list: showing the tab again finds Ａ票 by its name.
+    writeFile(workspace.paperDir() + QStringLiteral("/0票.fmt"), "");
+    form->PageControl->setCurrentWidget(form->Pagekakunin);
+    form->PageControl->setCurrentWidget(form->DenpyoKinyu);
+    ASSERT_EQ(tab->SheetBox->findText(QStringLiteral("Ａ票")), 2);
+    EXPECT_EQ(tab->SheetBox->currentText(), QStringLiteral("Ａ票"));
+    EXPECT_TRUE(tab->PageWriteBtn->isEnabled());
+    EXPECT_FALSE(QFile::exists(otherFile));
+}
+
+TEST_F(SlipEntryWindow, ANewPatientsFirstSlipAfterAReadOfBitmapsOnly) {
+    form->Reg.JpegType = false;
+    form->Reg.TiffType = false;
+    form->Reg.PngType = false;
+    const QString scanner = workspace.scannerDir() + QLatin1Char('/');
+    ASSERT_TRUE(solidPage(Qt::red).save(scanner + QStringLiteral("scan.bmp"), "BMP"));
+    QTest::mouseClick(form->ScannerRead, Qt::LeftButton);
+    ASSERT_EQ(pageFiles(*form), QStringList{QStringLiteral("scan.bmp")});
+    // Arrives after the read: it waits for the next "取込", not for the slip.
+    ASSERT_TRUE(solidPage(Qt::blue).save(scanner + QStringLiteral("late.bmp"), "BMP"));
+
+    confirmPatient(*form, QStringLiteral("5"));
+    ASSERT_EQ(form->FilingState, TFilingState::New);
+    ASSERT_FALSE(QFileInfo::exists(patientDir())) << "a new patient has no folder yet";
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("1"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(pageFiles(*form),
+              (QStringList{QStringLiteral("scan.bmp"), QStringLiteral("Ａ票.jpg")}));
+    EXPECT_EQ(form->CurrentPage, 1);
+    EXPECT_TRUE(readFile(patientDir() + QStringLiteral("/Ａ票.dat")).contains("%1:1\r\n"));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+
+    // Where the folder cannot be made, the failure of the data save stays in view.
+    confirmPatient(*form, QStringLiteral("6"));
+    writeFile(patientDir(), "a file where the patient folder belongs");
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("保存に失敗しました。"));
+}
+
 TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     confirm(7);
     openTemplate();
@@ -329,6 +398,7 @@ TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {
     // "別名保存": a name without "." is refused; an existing name asks before overwriting.
     dialogs.fileAnswers.push_back({QStringLiteral("/elsewhere/abc")});
     tab->DataRenamBtn->click();
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("ファイル名がありません。\nキャンセルします"));
     dialogs.fileAnswers.push_back({QStringLiteral("/elsewhere/ 控え .x.dat")});
     tab->DataRenamBtn->click();

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 constexpr int Name = IndexTableModel::FirstKeyColumn;
@@ -114,6 +116,7 @@ TEST_F(MenteTest, InsertAndDeleteArePosted) {
     click(*form, TDBMenteForm::Delete);
     EXPECT_EQ(index.allRows().size(), 3u);
     click(*form, TDBMenteForm::Delete);
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("レコードを削除しますか？"));
     EXPECT_EQ(dialogs.last().defaultButton, int(Dialogs::No)) << "Enter never deletes";
     EXPECT_EQ(index.patientVolumes(1).size(), 0u);
@@ -145,10 +148,71 @@ TEST_F(MenteTest, RefusedNumbersAndFailedPostsSayWhy) {
     EXPECT_FALSE(form->DBTable->isOpen());
 }
 
+TEST_F(MenteTest, EscLeavesAsClosingDoesButACellBeingTypedOnlyDropsItsTyping) {
+    IndexRow row = volume(1, 0, QStringLiteral("一"));
+    row.keys[1] = QStringLiteral("イチ");
+    add(row);
+    auto form = open();
+    type(*form, 0, Name, QStringLiteral("保留"));
+
+    // Esc in a cell being typed in drops that typing only: the window and the held edit stay.
+    form->DBGrid1->setCurrentIndex(form->DBTable->index(0, Name + 1));
+    form->DBGrid1->edit(form->DBGrid1->currentIndex());
+    auto* editor =
+        qobject_cast<QLineEdit*>(form->DBGrid1->indexWidget(form->DBGrid1->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("打ち消す"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->DBTable->data(form->DBTable->index(0, Name + 1)).toString(),
+              QStringLiteral("イチ"));
+    EXPECT_EQ(form->DBTable->data(form->DBTable->index(0, Name)).toString(),
+              QStringLiteral("保留"));
+    EXPECT_TRUE(form->Navigator[TDBMenteForm::Post]->isEnabled());
+
+    // Esc with a post that fails: the box, and the window stays with the edit.
+    SqliteDatabase other(indexPath(), SqliteDatabase::Mode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE;");
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    other.exec("ROLLBACK;");
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("DB System エラー(カルテ)\ndatabase is locked"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(stored(1), QStringLiteral("一"));
+
+    // Esc posts the held edit and closes.
+    QTest::keyClick(form->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored(1), QStringLiteral("保留"));
+    EXPECT_EQ(stored(1, 1), QStringLiteral("イチ"));
+    EXPECT_FALSE(form->DBTable->isOpen());
+}
+
+TEST_F(MenteTest, AnUntouchedNewRowIsDroppedNotWrittenAsZeros) {
+    add(volume(1, 0));
+    auto form = open();
+    const auto leave = std::vector<std::function<void()>>{
+        [&] { click(*form, TDBMenteForm::Post); },
+        [&] { click(*form, TDBMenteForm::First); },
+        [&] { QTest::keyClick(form->DBGrid1, Qt::Key_Escape); },
+    };
+    for (size_t way = 0; way < leave.size(); ++way) {
+        SCOPED_TRACE(way);
+        click(*form, TDBMenteForm::Insert);
+        ASSERT_EQ(form->DBTable->rowCount(), 2);
+        leave[way]();
+        EXPECT_EQ(index.allRows().size(), 1u);
+        EXPECT_EQ(form->DBTable->rowCount(), form->isVisible() ? 1 : 0);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
 TEST_F(MenteTest, ATableThatCannotBeOpenedShowsTheBox) {
     index.close();
     auto form = open();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("DB System エラー(カルテ)")});
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("DB System エラー(カルテ)")});
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
     EXPECT_EQ(form->DBTable->rowCount(), 0);
 }
@@ -173,6 +237,7 @@ TEST_F(MenteTest, VacuumAsksFirstAndShrinksTheFile) {
     dialogs.answers.push_back(Dialogs::No);
     EXPECT_EQ(VacuumIndex(nullptr, index), QString());
     EXPECT_EQ(readFile(indexPath()), before) << "No leaves the file byte for byte";
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text, QStringLiteral("DataBase の Vacuum を開始します。"));
     EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Yes | Dialogs::No));

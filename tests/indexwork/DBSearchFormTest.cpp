@@ -196,7 +196,7 @@ TEST_F(SearchTest, DatabaseFailuresShowTheirBoxes) {
     index.close();
     QTest::mouseClick(form->IdNoSrButton, Qt::LeftButton);
     QTest::mouseClick(form->KeyButton, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(),
+    ASSERT_EQ(dialogs.texts(),
               (QStringList{QStringLiteral("DB System エラー(カルテ)"),
                            QStringLiteral("検索でエラーが発生しました。\nデータベースを確認して"
                                           "ください。")}));

@@ -235,6 +235,7 @@ TEST_F(OrcaImportTest, AMissingClientLibraryCountsAsNotConnected) {
     EXPECT_FALSE(link.IsOrcaConnected());
     link.OrcaForm->Password->setText(QStringLiteral("x"));
     link.OrcaForm->LoginBtn->click();
+    ASSERT_FALSE(dialogs.boxes.isEmpty());
     EXPECT_EQ(dialogs.last().text,
               QStringLiteral("サーバ接続に失敗しました。\nダイアログを閉じます。"));
     EXPECT_FALSE(link.IsOrcaConnected());

@@ -7,6 +7,7 @@
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "imaging/PageImage.h"
+#include "slips/IniFile.h"
 #include "slips/SlipEntryHost.h"
 #include "slips/SlipEntryTab.h"
 #include "slips/SlipTemplate.h"
@@ -197,14 +198,73 @@ TEST_F(Designer, FontAndColourOfAPrintLabel) {
     EXPECT_EQ(item(7).Label->font().pixelSize(), 16);
 }
 
-TEST_F(Designer, ASecondOpenStartsFromAnEmptyTable) {
+TEST_F(Designer, ACancelledOrFailedOpenKeepsTheOpenTemplateAndANewOneStartsReset) {
+    window.OpenMenu->trigger(); // cancelled with nothing open
+    EXPECT_FALSE(window.SaveMenu->isEnabled()) << "no template to save";
+
     open();
+    item(9).Midashi->setText(QStringLiteral("見出し"));
     item(9).Permit->click();
     item(9).Exsample->setText(QStringLiteral("例"));
-    window.OpenMenuClick(); // cancelled
+    const QPoint label = item(9).Label->pos();
+
+    // A form that is no image, one whose template cannot be read, and a cancelled dialog.
+    writeFile(paper() + QStringLiteral("/壊れ.jpg"), "not a picture");
+    QImage(50, 50, QImage::Format_RGB32).save(paper() + QStringLiteral("/大.jpg"), "JPEG");
+    {
+        QFile big(paper() + QStringLiteral("/大.Fmt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(TIniFile::MaxFileSize + 1));
+    }
+    dialogs.fileAnswers.push_back({paper() + QStringLiteral("/壊れ.jpg")});
+    dialogs.fileAnswers.push_back({paper() + QStringLiteral("/大.jpg")});
+    dialogs.fileAnswers.push_back({});
+    for (const char* failure : {"ファイル形式エラー", "形式読込みエラー", ""}) {
+        SCOPED_TRACE(failure);
+        const qsizetype boxes = dialogs.boxes.size();
+        window.OpenMenu->trigger();
+        if (*failure) {
+            EXPECT_EQ(dialogs.boxes.at(boxes).text, QString::fromUtf8(failure));
+        }
+        EXPECT_TRUE(window.SaveMenu->isEnabled());
+        EXPECT_EQ(window.imagePath(), image());
+        EXPECT_EQ(window.templatePath(), fmt());
+        EXPECT_EQ(window.Image1->size(), QSize(600, 400));
+        EXPECT_TRUE(item(9).Permit->isChecked());
+        EXPECT_EQ(item(9).Exsample->text(), QStringLiteral("例"));
+        EXPECT_EQ(item(9).Midashi->text(), QStringLiteral("見出し"));
+        EXPECT_TRUE(item(9).Label->isVisibleTo(&window));
+        EXPECT_EQ(item(9).Label->pos(), label);
+    }
+    EXPECT_FALSE(QFile::exists(paper() + QStringLiteral("/壊れ.Fmt")));
+    // "保存" still writes the open template as shown.
+    const TSlipTemplate slip = saved();
+    EXPECT_TRUE(slip.Items[8].Use);
+    EXPECT_EQ(slip.Items[8].Sample, QStringLiteral("例"));
+
+    // A second successful open starts from a reset table.
+    QImage(300, 200, QImage::Format_RGB32).save(paper() + QStringLiteral("/Ｂ票.jpg"), "JPEG");
+    dialogs.fileAnswers.push_back({paper() + QStringLiteral("/Ｂ票.jpg")});
+    window.OpenMenu->trigger();
+    EXPECT_EQ(window.templatePath(), paper() + QStringLiteral("/Ｂ票.Fmt"));
+    EXPECT_EQ(window.Image1->size(), QSize(300, 200));
     EXPECT_FALSE(item(9).Permit->isChecked());
     EXPECT_TRUE(item(9).Exsample->text().isEmpty());
     EXPECT_TRUE(item(9).Label->isHidden());
+}
+
+TEST_F(Designer, ATemplateWhoseExtensionDiffersInCaseIsTheFormsTemplate) {
+    const QString upper = paper() + QStringLiteral("/Ａ票.FMT");
+    writeFile(upper, toCp932(QStringLiteral("[Item5]\r\nUse=1\r\nItemName=氏名\r\n")));
+    open();
+    EXPECT_FALSE(QFile::exists(fmt())) << "no new empty template beside it";
+    EXPECT_EQ(window.templatePath(), upper);
+    EXPECT_TRUE(item(5).Permit->isChecked());
+    EXPECT_EQ(item(5).Midashi->text(), QStringLiteral("氏名"));
+    item(5).Exsample->setText(QStringLiteral("山田"));
+    window.SaveMenuClick();
+    EXPECT_EQ(readSlipTemplate(upper, TSlipReader::Designer).Items[4].Sample,
+              QStringLiteral("山田"));
+    EXPECT_FALSE(QFile::exists(fmt()));
 }
 
 TEST_F(Designer, AFormThatIsNoImageIsRefused) {
@@ -229,7 +289,10 @@ public:
     void addError(const QString& text) override { errors << text; }
     void addErrorUntimed(const QString& text) override { errors << text; }
     void setBusy(bool) override {}
-    void addSlipPage(const QString& fileName) override { pages << fileName; }
+    bool addSlipPage(const QString& fileName) override {
+        pages << fileName;
+        return true;
+    }
 
     QString status;
     QStringList errors;
