@@ -145,8 +145,6 @@ void TMainForm::FormShow() {
     finishInterruptedSaves();
     keepScannerLeftovers();
     ResetChart();
-    IdEdit->clear();
-    IdEdit->setFocus();
     SetStatus(1, QStringLiteral("スキャナーから読み込みしてください。"));
 }
 
@@ -188,8 +186,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::FormCloseQuery() {
     if (!ShownPageMayBeDropped())
         return false;
-    // An unsaved chart, or pages taken in and not saved yet (the next start clears them).
-    if (!SaveButton->isEnabled() && WorkingPages.isEmpty())
+    // Only when something would be lost: a chart only looked at closes without a word, so
+    // that the question keeps its weight.
+    if (!workWouldBeLost(false))
         return true;
     return Dialogs::instance().message(
                this, Dialogs::Kind::Confirmation,

@@ -231,11 +231,13 @@ public:
     void EmptyFolder(const QString& folder);
     // Deletes the image files of the pages in the list; the files left are held back.
     void RemovePageFiles();
-    // Writes a page image of a stored chart into the Scanner folder as name + ".jpg" and
-    // appends it, unless a file of that name is there already. Throws PageError for a name
-    // that is not one plain file name, before anything is written.
-    void AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                       const QString& bookmark);
+    // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
+    // appends it with `source` (origin, volume, place) and what it was read with. A page read
+    // before (the same image name and bytes) is passed over and false returned; another page
+    // whose name is taken by a file or a page is stored under a fresh free name. Throws
+    // PageError for a name that is not one plain file name, before anything is written.
+    bool AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
+                       const QString& bookmark, const PageSource& source);
     void SelectPageByName(const QString& file);
 
 public slots:
@@ -266,6 +268,8 @@ private:
     // Sets list item `row` from record `row`.
     void refreshListItem(int row);
     QImage thumbnailOf(int thumbIndex) const;
+    // A name for a page of a chart PDF whose own image name is taken.
+    QString freeStoredPageName() const;
     // The image file of a deleted page leaves the Scanner folder, so that no later read takes
     // it in again: to the desktop's trash, or where the start puts left-over pages.
     void putDeletedPageAside(int row, const QString& fileName);
@@ -425,6 +429,22 @@ private:
     void prefillNewVolume();
     // The patient number was accepted by "確認" (or a volume selected) since the last reset.
     bool patientAccepted_ = false;
+    // The patient fields as the chart open was opened with (empty for none).
+    IndexKeys openedKeys_;
+    // Whether closing (or, with the Scanner files, "クリア") would lose something: a page in
+    // no saved chart as it stands (see TWorkingPages), a change on the page tab, patient
+    // fields other than those the volume was opened with, a scan not taken in yet.
+    bool workWouldBeLost(bool countScannerFiles);
+    // Whether the shown page holds a change not in a saved chart (only a stored page of
+    // `patientNo` counts when one is given). Takes the tab's bookmark and note first.
+    bool shownPageHoldsChanges(int patientNo = -1);
+    // Before "確認" accepts `patientNo`: asks about the stored pages of every other patient in
+    // the list, and takes out those the user does not add. False when the user kept them
+    // after all (the number is then not accepted).
+    bool settleOtherPatientsPages(int patientNo);
+    // Takes a patient's stored pages out of the list, their files to the desktop's trash.
+    void dropPatientPages(int patientNo);
+    void discardPageFile(const QString& path);
     // "保存" is disabled only because the confirmed chart had no pages.
     bool saveWaitsForPages_ = false;
     // ----------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -273,12 +274,18 @@ void TMainForm::holdBackScannerFiles(const QStringList& left) {
         Dialogs::Ok);
 }
 
-void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                              const QString& bookmark) {
+bool TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
+                              const QString& bookmark, const PageSource& source) {
     checkStoredImageName(name);
-    const QString target = PagePath(name + QStringLiteral(".jpg"));
-    if (QFileInfo::exists(target))
-        return;
+    // Image names are drawn at random per chart, so two charts share names by chance: only
+    // the bytes read tell the same page from another one.
+    const QByteArray digest = pageDigest(jpeg);
+    if (WorkingPages.holdsReadPage(name, digest))
+        return false;
+    QString file = name + QStringLiteral(".jpg");
+    if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
+        file = freeStoredPageName();
+    const QString target = PagePath(file);
     if (!writeWholeFile(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     try {
@@ -288,6 +295,26 @@ void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const
         QFile::remove(target);
         throw;
     }
+    APageList& page = WorkingPages[WorkingPages.count() - 1];
+    page.Source = source;
+    page.Source.ImageName = name;
+    page.Source.ReadDigest = digest;
+    page.Source.ReadNote = note;
+    page.Source.ReadBookmark = bookmark;
+    return true;
+}
+
+QString TMainForm::freeStoredPageName() const {
+    // Named as the writer names images: "PRJpegImage1" and a number below 65535, here the
+    // first one free from a random start.
+    const int start = int(QRandomGenerator::global()->bounded(65535));
+    for (int step = 0; step < 65535; ++step) {
+        const QString file = QStringLiteral("PRJpegImage1") +
+                             QString::number((start + step) % 65535) + QStringLiteral(".jpg");
+        if (!QFileInfo::exists(PagePath(file)) && !HasPageFile(file))
+            return file;
+    }
+    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + Ws.scannerDir());
 }
 
 void TMainForm::SelectPageByName(const QString& file) {

@@ -32,6 +32,8 @@ public:
         if (!form_.AddScannerFile(fileName))
             return false;
         form_.SelectPageByName(fileName);
+        if (const int row = form_.WorkingPages.lastIndexOfName(fileName); row >= 0)
+            form_.WorkingPages[row].Source.Origin = PageOrigin::Slip;
         form_.PagesAdded();
         return true;
     }

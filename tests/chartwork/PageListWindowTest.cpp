@@ -257,22 +257,26 @@ TEST_F(PageListWindow, RedrawMenuRebuildsOrSaysThereIsNothing) {
 TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     auto form = formWithPages(0);
     const QByteArray jpeg = encodeJpeg(solidPage(Qt::blue), 80);
+    PageSource imported;
+    imported.Origin = PageOrigin::Import;
     form->AddStoredPage(jpeg, QStringLiteral("note\r\n"), QStringLiteral("IMG1"),
-                        QStringLiteral("初診"));
+                        QStringLiteral("初診"), imported);
     ASSERT_EQ(form->WorkingPages.count(), 1);
     EXPECT_EQ(form->WorkingPages.at(0).FileName, QStringLiteral("IMG1.jpg"));
     EXPECT_EQ(form->WorkingPages.at(0).Note, QStringLiteral("note\r\n"));
     EXPECT_EQ(readFile(workspace.scannerDir() + "/IMG1.jpg"), jpeg);
-    form->AddStoredPage(jpeg, QString(), QStringLiteral("IMG1"), QString());
-    EXPECT_EQ(form->WorkingPages.count(), 1) << "a name already there adds nothing";
+    form->AddStoredPage(jpeg, QString(), QStringLiteral("IMG1"), QString(), imported);
+    EXPECT_EQ(form->WorkingPages.count(), 1) << "the same page read again adds nothing";
 
-    EXPECT_THROW(form->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"), QString()),
-                 PageError);
+    EXPECT_THROW(
+        form->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"), QString(), imported),
+        PageError);
     EXPECT_FALSE(QFile::exists(workspace.programDir + "/outside.jpg"));
     EXPECT_EQ(form->WorkingPages.count(), 1);
 
-    EXPECT_THROW(form->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString()),
-                 PageError);
+    EXPECT_THROW(
+        form->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString(), imported),
+        PageError);
     EXPECT_EQ(form->WorkingPages.count(), 1);
     EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/IMG2.jpg"))
         << "a page that could not be added leaves no file for the next 取込 to stop at";
