@@ -1,5 +1,6 @@
 #include "indexwork/DBRegChkForm.h"
 
+#include "core/Cp932.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "index/ChartIndex.h"
@@ -56,6 +57,41 @@ bool listFolder(const QByteArray& path, std::vector<Entry>* entries) {
     std::sort(entries->begin(), entries->end(),
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;
+}
+
+// How a name from the file system reads. The desktop writes UTF-8; trees copied from the old
+// workstations hold code page 932 names, which the index holds too. A name that is neither
+// shows its bytes escaped ("\x82") and matches no index row.
+struct NameText {
+    QString text;
+    bool readable;
+};
+
+NameText nameText(const QByteArray& bytes) {
+    if (bytes.isValidUtf8())
+        return {QString::fromUtf8(bytes), true};
+    const QString cp932 = fromCp932(bytes);
+    if (!cp932.contains(QChar::ReplacementCharacter))
+        return {cp932, true};
+    static const char hex[] = "0123456789ABCDEF";
+    QString escaped;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            escaped += QLatin1Char(c);
+        } else {
+            escaped += QLatin1String("\\x");
+            escaped += QLatin1Char(hex[byte >> 4]);
+            escaped += QLatin1Char(hex[byte & 15]);
+        }
+    }
+    return {escaped, false};
+}
+
+// The entry data files of the slips (<template>.dat beside the charts): the index never
+// holds them, so they are no finding.
+bool isEntryDataFile(const QString& name) {
+    return name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
 }
 
 // The first "\\" of a path becomes "\": a Target given with a trailing separator meets
@@ -180,7 +216,7 @@ void TDBRegChkForm::ExecButtonClick() {
     QString start = QDir::cleanPath(chosen_);
     if (start.endsWith(QLatin1Char('/')))
         start.chop(1); // the root: its entries are "/" + name
-    const int rc = WalkFolder(start);
+    const int rc = WalkFolder(QFile::encodeName(start), start, true);
 
     pump(true);
     stop_ = true;
@@ -193,20 +229,22 @@ void TDBRegChkForm::ExecButtonClick() {
     running_ = false;
 }
 
-int TDBRegChkForm::WalkFolder(const QString& folder) {
+int TDBRegChkForm::WalkFolder(const QByteArray& folder, const QString& shown, bool readable) {
     std::vector<Entry> entries;
-    if (!listFolder(QFile::encodeName(folder), &entries))
+    if (!listFolder(folder, &entries))
         return FolderError;
     for (const Entry& entry : entries) {
-        const QString name = QFile::decodeName(entry.name);
+        const NameText name = nameText(entry.name);
         if (entry.folder) {
-            const int rc = WalkFolder(folder + QLatin1Char('/') + name);
+            const int rc = WalkFolder(folder + '/' + entry.name,
+                                      shown + QLatin1Char('/') + name.text,
+                                      readable && name.readable);
             if (rc != 0)
                 return rc;
-        } else {
+        } else if (!isEntryDataFile(name.text)) {
             if (stop_)
                 return 0;
-            if (!CheckFile(folder, name))
+            if (!CheckFile(shown, name.text, readable && name.readable))
                 return 0; // the walk goes on in the folder above
         }
         pump();
@@ -214,7 +252,12 @@ int TDBRegChkForm::WalkFolder(const QString& folder) {
     return 0;
 }
 
-bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name) {
+bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name, bool readable) {
+    const QString missing = name + QStringLiteral(" is missing");
+    if (!readable) {
+        addLine(missing);
+        return true;
+    }
     std::vector<IndexRow> rows;
     try {
         rows = index_.rowsWithFileName(name);
@@ -226,7 +269,6 @@ bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name) {
         databaseError_ = true;
         return false;
     }
-    const QString missing = name + QStringLiteral(" is missing");
     if (rows.empty()) {
         addLine(missing);
         return true;

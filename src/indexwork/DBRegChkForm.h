@@ -4,6 +4,10 @@
 // A file counts as known when a row with its FILENAME has Target + FILEPATH + "\" + name
 // (the first doubled "\" reduced) equal to the file's own path, letter case counting; paths
 // are compared in the system's "\" form.
+//
+// The walk goes by the names' bytes, so that a tree holding names in code page 932 (copied
+// from the old workstations) is walked whole; see nameText() for how such names read. The
+// slips' entry data files (*.dat) are not listed: the index does not hold them.
 
 #include "indexwork/CheckResultForm.h"
 
@@ -44,10 +48,13 @@ protected:
 
 private:
     void FolderPicked(const QString& folder);
-    // Walks `folder` (file system form, no trailing "/"; "" for the root); 0 or FolderError.
-    int WalkFolder(const QString& folder);
-    // Checks one file of `folder` against the index; false when the query failed.
-    bool CheckFile(const QString& folder, const QString& name);
+    // Walks `folder` (its bytes, no trailing "/"; "" for the root), which reads as `shown`;
+    // `readable` is false below a folder whose name is neither UTF-8 nor code page 932.
+    // Returns 0 or FolderError.
+    int WalkFolder(const QByteArray& folder, const QString& shown, bool readable);
+    // Checks one file of `folder` against the index; false when the query failed. A file
+    // whose path is not `readable` is missing without a look.
+    bool CheckFile(const QString& folder, const QString& name, bool readable);
 
     ChartIndex& index_;
     const TRegistory& settings_;

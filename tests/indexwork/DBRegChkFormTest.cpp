@@ -1,4 +1,5 @@
 #include "indexwork/DBRegChkForm.h"
+#include "core/Cp932.h"
 #include "IndexWindowFixture.h"
 
 #include <QAction>
@@ -7,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,9 @@ TEST_F(RegChkTest, ReportsFilesTheIndexDoesNotKnowAtTheirPlace) {
     IndexRow twice = volume(2, 0);
     twice.filePath = QStringLiteral("\\elsewhere");
     index.insertVolume(twice);
+    // The slips' entry data files are no finding, whatever the letter case.
+    writeFile(charts() + QStringLiteral("/1/紹介状.dat"), "x");
+    writeFile(charts() + QStringLiteral("/2/Memo.DAT"), "x");
 
     auto form = open();
     EXPECT_FALSE(form->ExecButton->isEnabled());
@@ -55,6 +63,35 @@ TEST_F(RegChkTest, ReportsFilesTheIndexDoesNotKnowAtTheirPlace) {
         EXPECT_FALSE(form->StopButton->isEnabled());
     }
     EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+TEST_F(RegChkTest, NamesInCodePage932AreWalkedAndComparedAsTheIndexHoldsThem) {
+    // A tree copied from an old workstation: folder and file names in code page 932 bytes.
+    const QByteArray root = QFile::encodeName(charts());
+    const QByteArray folder = root + '/' + toCp932(QStringLiteral("患者"));
+    ASSERT_EQ(mkdir(root.constData(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    auto touch = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+    };
+    touch(folder + '/' + toCp932(QStringLiteral("紹介状.pdf"))); // indexed at its place
+    touch(folder + '/' + toCp932(QStringLiteral("メモ.txt")));
+    touch(folder + "/\xFF\xFE.pdf"); // neither UTF-8 nor code page 932
+    writeFile(charts() + QStringLiteral("/後/after.txt"), "x"); // walked after 患者
+    IndexRow known = volume(1, 0);
+    known.filePath = QStringLiteral("\\患者");
+    known.fileName = QStringLiteral("紹介状.pdf");
+    index.insertVolume(known);
+
+    auto form = open();
+    run(*form, charts());
+    EXPECT_EQ(form->ResultText().split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("メモ.txt is missing"),
+                           QStringLiteral("\\xFF\\xFE.pdf is missing"),
+                           QStringLiteral("after.txt is missing")}));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("実行完了"));
 }
 
 TEST_F(RegChkTest, StopEndsTheWalkBeforeTheNextFileAndKeepsTheLines) {
