@@ -216,7 +216,8 @@ void TDBRegChkForm::ExecButtonClick() {
     QString start = QDir::cleanPath(chosen_);
     if (start.endsWith(QLatin1Char('/')))
         start.chop(1); // the root: its entries are "/" + name
-    const int rc = WalkFolder(QFile::encodeName(start), start, true);
+    const int rc = LoadIndex() ? WalkFolder(QFile::encodeName(start), start, true) : 0;
+    files_.clear();
 
     pump(true);
     stop_ = true;
@@ -229,38 +230,16 @@ void TDBRegChkForm::ExecButtonClick() {
     running_ = false;
 }
 
-int TDBRegChkForm::WalkFolder(const QByteArray& folder, const QString& shown, bool readable) {
-    std::vector<Entry> entries;
-    if (!listFolder(folder, &entries))
-        return FolderError;
-    for (const Entry& entry : entries) {
-        const NameText name = nameText(entry.name);
-        if (entry.folder) {
-            const int rc = WalkFolder(folder + '/' + entry.name,
-                                      shown + QLatin1Char('/') + name.text,
-                                      readable && name.readable);
-            if (rc != 0)
-                return rc;
-        } else if (!isEntryDataFile(name.text)) {
-            if (stop_)
-                return 0;
-            if (!CheckFile(shown, name.text, readable && name.readable))
-                return 0; // the walk goes on in the folder above
-        }
-        pump();
-    }
-    return 0;
-}
-
-bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name, bool readable) {
-    const QString missing = name + QStringLiteral(" is missing");
-    if (!readable) {
-        addLine(missing);
-        return true;
-    }
-    std::vector<IndexRow> rows;
+bool TDBRegChkForm::LoadIndex() {
+    files_.clear();
     try {
-        rows = index_.rowsWithFileName(name);
+        int rows = 0;
+        index_.readFileLocations([&](QByteArrayView name, QByteArrayView path) {
+            files_.add(name, path);
+            if (++rows % 4096 == 0)
+                pump();
+            return !stop_;
+        });
     } catch (const std::exception&) {
         StopButton->setEnabled(false);
         clearStatus();
@@ -269,16 +248,46 @@ bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name, bool r
         databaseError_ = true;
         return false;
     }
-    if (rows.empty()) {
+    files_.seal();
+    return true;
+}
+
+int TDBRegChkForm::WalkFolder(const QByteArray& folder, const QString& shown, bool readable) {
+    std::vector<Entry> entries;
+    if (!listFolder(folder, &entries))
+        return FolderError;
+    for (const Entry& entry : entries) {
+        // Before a folder as before a file: a stop ends the walk at once, however many
+        // folders are left.
+        if (stop_)
+            return 0;
+        const NameText name = nameText(entry.name);
+        if (entry.folder) {
+            const int rc =
+                WalkFolder(folder + '/' + entry.name, shown + QLatin1Char('/') + name.text,
+                           readable && name.readable);
+            if (rc != 0)
+                return rc;
+        } else if (!isEntryDataFile(name.text)) {
+            CheckFile(shown, name.text, readable && name.readable);
+        }
+        pump();
+    }
+    return 0;
+}
+
+void TDBRegChkForm::CheckFile(const QString& folder, const QString& name, bool readable) {
+    const QString missing = name + QStringLiteral(" is missing");
+    const QStringList paths = readable ? files_.pathsOf(name) : QStringList();
+    if (paths.isEmpty()) {
         addLine(missing);
-        return true;
+        return;
     }
     const QString here = toSystemPath(folder) + QLatin1Char('\\') + name;
-    for (const IndexRow& row : rows) {
+    for (const QString& path : paths) {
         const QString expected =
-            reduceFirstDoubleSeparator(target_ + row.filePath + QLatin1Char('\\') + name);
+            reduceFirstDoubleSeparator(target_ + path + QLatin1Char('\\') + name);
         if (expected != here)
             addLine(missing);
     }
-    return true;
 }

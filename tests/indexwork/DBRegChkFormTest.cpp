@@ -1,6 +1,6 @@
 #include "indexwork/DBRegChkForm.h"
-#include "core/Cp932.h"
 #include "IndexWindowFixture.h"
+#include "core/Cp932.h"
 
 #include <QAction>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +79,7 @@ TEST_F(RegChkTest, NamesInCodePage932AreWalkedAndComparedAsTheIndexHoldsThem) {
     };
     touch(folder + '/' + toCp932(QStringLiteral("紹介状.pdf"))); // indexed at its place
     touch(folder + '/' + toCp932(QStringLiteral("メモ.txt")));
-    touch(folder + "/\xFF\xFE.pdf"); // neither UTF-8 nor code page 932
+    touch(folder + "/\xFF\xFE.pdf");                            // neither UTF-8 nor code page 932
     writeFile(charts() + QStringLiteral("/後/after.txt"), "x"); // walked after 患者
     IndexRow known = volume(1, 0);
     known.filePath = QStringLiteral("\\患者");
@@ -107,6 +108,45 @@ TEST_F(RegChkTest, StopEndsTheWalkBeforeTheNextFileAndKeepsTheLines) {
     run(*form, temp.path());
     EXPECT_EQ(form->ResultText(), QStringLiteral("WembaTovaneDb.sqb is missing"));
     EXPECT_EQ(form->StatusText(1), QStringLiteral("実行完了"));
+}
+
+TEST_F(RegChkTest, StopEndsTheWalkBeforeTheNextFolder) {
+    writeFile(charts() + QStringLiteral("/a/1.txt"), "x");
+    writeFile(charts() + QStringLiteral("/b/c/2.txt"), "x");
+    auto form = open();
+    form->PumpIntervalMs = 0;
+    QObject::connect(form->ResultMemo, &QPlainTextEdit::textChanged, form.get(), [&] {
+        if (!form->ResultText().isEmpty() && form->StopButton->isEnabled()) {
+            QTest::mouseClick(form->StopButton, Qt::LeftButton);
+            // A folder the walk has listed but not entered yet: entering it would fail.
+            QDir(charts() + QStringLiteral("/b")).removeRecursively();
+        }
+    });
+    run(*form, charts());
+    EXPECT_EQ(form->ResultText(), QStringLiteral("1.txt is missing"));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("実行完了"));
+}
+
+TEST_F(RegChkTest, TheIndexIsReadOncePerRunNotOnceAFile) {
+    // An index file made elsewhere may have no index on FILENAME, so that every question by
+    // file name scans the whole table.
+    index.database().exec("DROP INDEX PDF_PATH_FILENAME;");
+    for (int p = 1; p <= 20; ++p)
+        add(volume(p, 0));
+    int statements = 0;
+    sqlite3_trace_v2(
+        index.database().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void*) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &statements);
+    auto form = open();
+    run(*form, charts());
+    sqlite3_trace_v2(index.database().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(form->ResultText(), QString());
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("実行完了"));
+    EXPECT_EQ(statements, 1);
 }
 
 TEST_F(RegChkTest, FolderAndDatabaseErrorsEndTheRunWithTheirMessages) {
