@@ -6,7 +6,7 @@
 // Starts a PostgreSQL server of its own (as the tests do) and runs offscreen in a temporary
 // workspace; no settings of the user are read or written.
 #include "BenchDialogs.h"
-#include "PgTestServer.h"
+#include "support/PgTestServer.h"
 #include "chartwork/MainForm.h"
 #include "chartwork/PatientTab.h"
 #include "index/IndexFile.h"

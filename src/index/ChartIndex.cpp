@@ -1,159 +1,207 @@
 #include "index/ChartIndex.h"
 
 #include "core/Cp932.h"
-#include "index/Cp932Like.h"
+#include "index/IndexText.h"
+#include "index/PgConnection.h"
+#include "index/PgEngine.h"
+#include "index/SqliteEngine.h"
 
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-// Most index texts (dates, paths, file names, postcodes, telephone numbers) are plain ASCII,
-// which code page 932 holds unchanged; they skip the general conversion, which costs far more
-// per call. Reading 50,000 result rows spends most of its time here.
-bool isAscii(const char* bytes, qsizetype size) {
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
-}
+const char* const insertSql =
+    "INSERT INTO PDF_PATH ( TOVANENO, TOVANESUBNO, TOVANEDATE, FILEPATH, "
+    "INETPATH, FILENAME, KEY1, KEY2, KEY3, KEY4, KEY5, KEY6, KEY7, KEY8 ) "
+    "VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
 
-QString decode(const QByteArray& bytes) {
-    return isAscii(bytes.constData(), bytes.size()) ? QString::fromLatin1(bytes) : fromCp932(bytes);
-}
-
-QByteArray encode(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return toCp932(text);
-    return text.toLatin1();
-}
-
-QByteArray columnBytes(IndexColumn column, const QString& text) {
-    const int limit = columnByteLimit(column);
-    return limit > 0 ? cutToBytes(encode(text), limit) : encode(text);
-}
-
-QString textFrom(const SqliteStatement& s, IndexColumn column) {
-    return decode(s.text(columnName(column)));
-}
-
-IndexRow rowFrom(const SqliteStatement& s) {
-    IndexRow row;
-    row.patientNo = int(s.integer("TOVANENO"));
-    row.volumeNo = int(s.integer("TOVANESUBNO"));
-    row.tovaneDate = decode(s.text("TOVANEDATE"));
-    row.filePath = decode(s.text("FILEPATH"));
-    row.inetPath = decode(s.text("INETPATH"));
-    row.fileName = decode(s.text("FILENAME"));
+IndexParams insertParams(const IndexRow& row) {
+    IndexParams p{qint64(row.patientNo), qint64(row.volumeNo),
+                  columnBytes(IndexColumn::TovaneDate, row.tovaneDate),
+                  columnBytes(IndexColumn::FilePath, row.filePath),
+                  columnBytes(IndexColumn::InetPath, row.inetPath),
+                  columnBytes(IndexColumn::FileName, row.fileName)};
     for (int n = 1; n <= keyCount; ++n)
-        row.keys[n - 1] = decode(s.text(columnName(keyColumn(n))));
-    return row;
+        p.emplace_back(columnBytes(keyColumn(n), row.keys[n - 1]));
+    return p;
+}
+
+IndexValue columnValue(const IndexRow& row, IndexColumn column) {
+    switch (column) {
+    case IndexColumn::TovaneNo:
+        return qint64(row.patientNo);
+    case IndexColumn::TovaneSubNo:
+        return qint64(row.volumeNo);
+    case IndexColumn::TovaneDate:
+        return columnBytes(column, row.tovaneDate);
+    case IndexColumn::FilePath:
+        return columnBytes(column, row.filePath);
+    case IndexColumn::InetPath:
+        return columnBytes(column, row.inetPath);
+    case IndexColumn::FileName:
+        return columnBytes(column, row.fileName);
+    default:
+        return columnBytes(column, row.keys[size_t(int(column) - int(IndexColumn::Key1))]);
+    }
 }
 
 } // namespace
 
+// --- IndexCursor ------------------------------------------------------------------------
+
+IndexCursor::IndexCursor(std::unique_ptr<IndexRows> rows) : rows_(std::move(rows)) {}
+
+bool IndexCursor::next() {
+    if (!rows_->next())
+        return false;
+    // The server names the columns only with the first row.
+    if (!named_) {
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            columns_[c] = rows_->columnIndex(columnName(IndexColumn(c)));
+            if (columns_[c] < 0)
+                throw IndexError(std::string("no such column: ") + columnName(IndexColumn(c)));
+        }
+        named_ = true;
+    }
+    return true;
+}
+
+QByteArrayView IndexCursor::stored(IndexColumn column) const {
+    return rows_->text(columns_[size_t(column)]);
+}
+
+qint64 IndexCursor::number(IndexColumn column) const {
+    return rows_->number(columns_[size_t(column)]);
+}
+
+QString IndexCursor::text(IndexColumn column) const {
+    return decodeIndexText(stored(column));
+}
+
+IndexRow IndexCursor::row() const {
+    IndexRow row;
+    row.patientNo = int(number(IndexColumn::TovaneNo));
+    row.volumeNo = int(number(IndexColumn::TovaneSubNo));
+    row.tovaneDate = text(IndexColumn::TovaneDate);
+    row.filePath = text(IndexColumn::FilePath);
+    row.inetPath = text(IndexColumn::InetPath);
+    row.fileName = text(IndexColumn::FileName);
+    for (int n = 1; n <= keyCount; ++n)
+        row.keys[n - 1] = text(keyColumn(n));
+    return row;
+}
+
+// --- ChartIndex -------------------------------------------------------------------------
+
 void ChartIndex::open(const QString& path) {
     close();
-    SqliteDatabase db(path, SqliteDatabase::Mode::ReadWrite);
-    installCp932Like(db.handle());
-    // SQLite reads the file only at the first statement; look at it now, so that a file that
-    // is no index fails here, at connecting, rather than at the first save or search.
-    SqliteStatement table(db, "SELECT count(*) AS N FROM sqlite_master "
-                              "WHERE type = 'table' AND name = 'PDF_PATH' COLLATE NOCASE;");
-    table.step();
-    if (table.integer("N") == 0)
-        throw SqliteError(SQLITE_ERROR, "no such table: PDF_PATH");
-    db_ = std::move(db);
+    engine_ = std::make_unique<SqliteEngine>(path);
+}
+
+void ChartIndex::openServer(const QString& connection) {
+    close();
+    engine_ = std::make_unique<PgEngine>(connection);
+}
+
+void ChartIndex::openIndexDb(const QString& indexDb, const QString& file) {
+    if (indexDb.trimmed().isEmpty())
+        open(file);
+    else
+        openServer(indexDb);
 }
 
 void ChartIndex::close() {
-    db_.close();
+    engine_.reset();
 }
 
-std::vector<IndexRow> ChartIndex::readRows(SqliteStatement& statement) {
+IndexEngine& ChartIndex::engine() const {
+    if (!engine_)
+        throw IndexError(std::string("the index is not open"));
+    return *engine_;
+}
+
+IndexEngineKind ChartIndex::engineKind() const {
+    return engine().kind();
+}
+
+SqliteDatabase& ChartIndex::database() {
+    auto* sqlite = dynamic_cast<SqliteEngine*>(engine_.get());
+    if (!sqlite)
+        throw IndexError(std::string("the index is not an open SQLite file"));
+    return sqlite->database();
+}
+
+std::vector<IndexRow> ChartIndex::readRows(const std::string& sql, const IndexParams& params) {
+    IndexCursor cursor(engine().query(sql, params));
     std::vector<IndexRow> rows;
-    while (statement.step())
-        rows.push_back(rowFrom(statement));
+    while (cursor.next())
+        rows.push_back(cursor.row());
+    return rows;
+}
+
+std::vector<IndexRow> ChartIndex::readRowsWithIds(const std::string& sql,
+                                                  const IndexParams& params) {
+    std::unique_ptr<IndexRows> source = engine().query(sql, params);
+    IndexRows& raw = *source;
+    IndexCursor cursor(std::move(source));
+    std::vector<IndexRow> rows;
+    int idColumn = -1;
+    while (cursor.next()) {
+        if (idColumn < 0)
+            idColumn = raw.columnIndex("TOVANE_ROW_ID");
+        rows.push_back(cursor.row());
+        rows.back().rowId = raw.number(idColumn);
+    }
     return rows;
 }
 
 std::vector<IndexRow> ChartIndex::patientVolumes(int patientNo) {
-    SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE TOVANENO = ? ORDER BY TOVANESUBNO ASC;");
-    s.bind(1, qint64(patientNo));
-    return readRows(s);
+    return readRows("SELECT * FROM PDF_PATH WHERE TOVANENO = ? ORDER BY TOVANESUBNO ASC",
+                    {qint64(patientNo)});
 }
 
 std::vector<IndexRow> ChartIndex::volumeRows(int patientNo, int volumeNo) {
-    SqliteStatement s(db_,
-                      "SELECT * FROM PDF_PATH WHERE ( TOVANENO = ? ) AND ( TOVANESUBNO = ? );");
-    s.bind(1, qint64(patientNo));
-    s.bind(2, qint64(volumeNo));
-    return readRows(s);
+    return readRows("SELECT * FROM PDF_PATH WHERE ( TOVANENO = ? ) AND ( TOVANESUBNO = ? ) "
+                    "ORDER BY " +
+                        std::string(engine().rowIdColumn()),
+                    {qint64(patientNo), qint64(volumeNo)});
 }
 
 void ChartIndex::deleteVolume(int patientNo, int volumeNo) {
-    SqliteStatement s(db_, "DELETE FROM PDF_PATH WHERE ( TOVANENO = ? ) AND ( TOVANESUBNO = ? );");
-    s.bind(1, qint64(patientNo));
-    s.bind(2, qint64(volumeNo));
-    s.run();
+    engine().exec("DELETE FROM PDF_PATH WHERE ( TOVANENO = ? ) AND ( TOVANESUBNO = ? )",
+                  {qint64(patientNo), qint64(volumeNo)});
+}
+
+qint64 ChartIndex::insertRow(const IndexRow& row) {
+    return engine().insert(insertSql, insertParams(row));
+}
+
+int ChartIndex::updateVolumeRow(const IndexRow& row) {
+    IndexParams p{columnBytes(IndexColumn::TovaneDate, row.tovaneDate)};
+    for (int n = 1; n <= keyCount; ++n)
+        p.emplace_back(columnBytes(keyColumn(n), row.keys[n - 1]));
+    p.emplace_back(qint64(row.patientNo));
+    p.emplace_back(qint64(row.volumeNo));
+    return engine().exec(
+        std::string("UPDATE PDF_PATH SET TOVANEDATE = ?, KEY1 = ?, KEY2 = ?, KEY3 = ?, "
+                    "KEY4 = ?, KEY5 = ?, KEY6 = ?, KEY7 = ?, KEY8 = ?") +
+            engine().updateExtra() + " WHERE TOVANENO = ? AND TOVANESUBNO = ?",
+        p);
 }
 
 qint64 ChartIndex::insertVolume(const IndexRow& row) {
-    SqliteStatement s(db_, "INSERT INTO PDF_PATH ( TOVANENO, TOVANESUBNO, TOVANEDATE, FILEPATH, "
-                           "INETPATH, FILENAME, KEY1, KEY2, KEY3, KEY4, KEY5, KEY6, KEY7, KEY8 ) "
-                           "VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? );");
-    s.bind(1, qint64(row.patientNo));
-    s.bind(2, qint64(row.volumeNo));
-    s.bind(3, columnBytes(IndexColumn::TovaneDate, row.tovaneDate));
-    s.bind(4, columnBytes(IndexColumn::FilePath, row.filePath));
-    s.bind(5, columnBytes(IndexColumn::InetPath, row.inetPath));
-    s.bind(6, columnBytes(IndexColumn::FileName, row.fileName));
-    for (int n = 1; n <= keyCount; ++n)
-        s.bind(6 + n, columnBytes(keyColumn(n), row.keys[n - 1]));
-    SqliteTransaction transaction(db_);
-    s.run();
-    const qint64 rowId = db_.lastInsertRowId();
+    IndexTransaction transaction(engine(), true);
+    const qint64 rowId = insertRow(row);
     transaction.commit();
     return rowId;
 }
 
 int ChartIndex::updateVolume(const IndexRow& row) {
-    SqliteStatement s(db_, "UPDATE PDF_PATH SET TOVANEDATE = ?, KEY1 = ?, KEY2 = ?, KEY3 = ?, "
-                           "KEY4 = ?, KEY5 = ?, KEY6 = ?, KEY7 = ?, KEY8 = ? "
-                           "WHERE TOVANENO = ? AND TOVANESUBNO = ?;");
-    s.bind(1, columnBytes(IndexColumn::TovaneDate, row.tovaneDate));
-    for (int n = 1; n <= keyCount; ++n)
-        s.bind(1 + n, columnBytes(keyColumn(n), row.keys[n - 1]));
-    s.bind(10, qint64(row.patientNo));
-    s.bind(11, qint64(row.volumeNo));
-    SqliteTransaction transaction(db_);
-    s.run();
-    const int changed = db_.changes();
+    IndexTransaction transaction(engine(), true);
+    const int changed = updateVolumeRow(row);
     transaction.commit();
     return changed;
-}
-
-IndexCursor::IndexCursor(SqliteStatement statement) : statement_(std::move(statement)) {
-    for (size_t c = 0; c < columns_.size(); ++c)
-        columns_[c] = statement_.columnIndex(columnName(IndexColumn(c)));
-}
-
-QByteArrayView IndexCursor::stored(IndexColumn column) const {
-    return statement_.textView(columns_[size_t(column)]);
-}
-
-qint64 IndexCursor::number(IndexColumn column) const {
-    return statement_.integerAt(columns_[size_t(column)]);
-}
-
-IndexRow IndexCursor::row() const {
-    return rowFrom(statement_);
-}
-
-QString IndexCursor::text(IndexColumn column) const {
-    return textFrom(statement_, column);
 }
 
 std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
@@ -166,47 +214,45 @@ std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
 
 IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
     std::string sql = "SELECT * FROM PDF_PATH WHERE ";
-    std::vector<QByteArray> values;
+    IndexParams values;
     for (int n = 1; n <= keyCount; ++n) {
         if (keys[n - 1].isEmpty())
             continue;
         if (!values.empty())
-            sql += "and ";
-        sql += columnName(keyColumn(n));
-        sql += " LIKE '%' || ? || '%' ";
-        values.push_back(encode(keys[n - 1]));
+            sql += " and ";
+        sql += engine().containsCondition(columnName(keyColumn(n)));
+        values.emplace_back(encodeIndexText(keys[n - 1]));
     }
     if (values.empty())
         throw std::invalid_argument("no search keyword");
-    sql += ";";
-    SqliteStatement s(db_, sql.c_str());
-    for (size_t i = 0; i < values.size(); ++i)
-        s.bind(int(i) + 1, values[i]);
-    return IndexCursor(std::move(s));
+    sql += std::string(" ORDER BY ") + engine().rowIdColumn();
+    return IndexCursor(engine().query(sql, values));
 }
 
 std::vector<IndexRow> ChartIndex::patientRows(int patientNo) {
-    SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE TOVANENO = ?;");
-    s.bind(1, qint64(patientNo));
-    return readRows(s);
+    return readRows("SELECT * FROM PDF_PATH WHERE TOVANENO = ? ORDER BY " +
+                        std::string(engine().rowIdColumn()),
+                    {qint64(patientNo)});
 }
 
 std::vector<IndexRow> ChartIndex::rowsWithFileName(const QString& fileName) {
-    const QByteArray bytes = encode(fileName);
+    const QByteArray bytes = encodeIndexText(fileName);
     // A name that code page 932 cannot hold was never stored as such; its "?" stand-ins
     // must not match a stored name that really has "?" there.
-    if (decode(bytes) != fileName)
+    if (decodeIndexText(bytes) != fileName)
         return {};
-    SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE FILENAME = ?;");
-    s.bind(1, bytes);
-    return readRows(s);
+    return readRows("SELECT * FROM PDF_PATH WHERE FILENAME = ? ORDER BY " +
+                        std::string(engine().rowIdColumn()),
+                    {bytes});
 }
 
 void ChartIndex::readFileLocations(
     const std::function<bool(QByteArrayView name, QByteArrayView path)>& row) {
-    SqliteStatement s(db_, "SELECT FILENAME, FILEPATH FROM PDF_PATH;");
-    while (s.step())
-        if (!row(s.textView(0), s.textView(1)))
+    std::unique_ptr<IndexRows> rows = engine().query(
+        "SELECT FILENAME, FILEPATH FROM PDF_PATH ORDER BY " + std::string(engine().rowIdColumn()),
+        {});
+    while (rows->next())
+        if (!row(rows->text(0), rows->text(1)))
             return;
 }
 
@@ -219,45 +265,37 @@ std::vector<IndexRow> ChartIndex::patientRange(int from, int to) {
 }
 
 IndexCursor ChartIndex::rangeCursor(int from, int to) {
-    SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE TOVANENO >= ? and TOVANENO <= ?;");
-    s.bind(1, qint64(from));
-    s.bind(2, qint64(to));
-    return IndexCursor(std::move(s));
+    return IndexCursor(engine().query("SELECT * FROM PDF_PATH WHERE TOVANENO >= ? and "
+                                      "TOVANENO <= ? ORDER BY " +
+                                          std::string(engine().rowIdColumn()),
+                                      {qint64(from), qint64(to)}));
 }
 
 void ChartIndex::vacuum() {
-    db_.exec("VACUUM");
+    engine().vacuum();
 }
 
 std::vector<IndexRow> ChartIndex::allRows() {
-    SqliteStatement s(db_, "SELECT rowid AS TOVANE_ROW_ID, * FROM PDF_PATH ORDER BY rowid;");
-    std::vector<IndexRow> rows;
-    while (s.step()) {
-        rows.push_back(rowFrom(s));
-        rows.back().rowId = s.integer("TOVANE_ROW_ID");
-    }
-    return rows;
+    const std::string id = engine().rowIdColumn();
+    return readRowsWithIds("SELECT " + id + " AS TOVANE_ROW_ID, * FROM PDF_PATH ORDER BY " + id,
+                           {});
 }
 
 std::vector<qint64> ChartIndex::allRowIds() {
-    SqliteStatement s(db_, "SELECT rowid AS TOVANE_ROW_ID FROM PDF_PATH ORDER BY rowid;");
+    const std::string id = engine().rowIdColumn();
+    std::unique_ptr<IndexRows> rows =
+        engine().query("SELECT " + id + " FROM PDF_PATH ORDER BY " + id, {});
     std::vector<qint64> ids;
-    while (s.step())
-        ids.push_back(s.integer("TOVANE_ROW_ID"));
+    while (rows->next())
+        ids.push_back(rows->number(0));
     return ids;
 }
 
 std::vector<IndexRow> ChartIndex::rowsBetween(qint64 first, qint64 last) {
-    SqliteStatement s(db_, "SELECT rowid AS TOVANE_ROW_ID, * FROM PDF_PATH "
-                           "WHERE rowid >= ? AND rowid <= ? ORDER BY rowid;");
-    s.bind(1, first);
-    s.bind(2, last);
-    std::vector<IndexRow> rows;
-    while (s.step()) {
-        rows.push_back(rowFrom(s));
-        rows.back().rowId = s.integer("TOVANE_ROW_ID");
-    }
-    return rows;
+    const std::string id = engine().rowIdColumn();
+    return readRowsWithIds("SELECT " + id + " AS TOVANE_ROW_ID, * FROM PDF_PATH WHERE " + id +
+                               " >= ? AND " + id + " <= ? ORDER BY " + id,
+                           {first, last});
 }
 
 int ChartIndex::updateRow(qint64 rowId, const IndexRow& row,
@@ -266,44 +304,18 @@ int ChartIndex::updateRow(qint64 rowId, const IndexRow& row,
         return 0;
     // The column names come from our own table of names, never from input.
     std::string sql = "UPDATE PDF_PATH SET ";
+    IndexParams p;
     for (size_t i = 0; i < columns.size(); ++i) {
         sql += i ? ", " : "";
         sql += columnName(columns[i]);
         sql += " = ?";
+        p.push_back(columnValue(row, columns[i]));
     }
-    sql += " WHERE rowid = ?;";
-    SqliteStatement s(db_, sql.c_str());
-    int n = 1;
-    for (IndexColumn column : columns) {
-        switch (column) {
-        case IndexColumn::TovaneNo:
-            s.bind(n++, qint64(row.patientNo));
-            break;
-        case IndexColumn::TovaneSubNo:
-            s.bind(n++, qint64(row.volumeNo));
-            break;
-        case IndexColumn::TovaneDate:
-            s.bind(n++, columnBytes(column, row.tovaneDate));
-            break;
-        case IndexColumn::FilePath:
-            s.bind(n++, columnBytes(column, row.filePath));
-            break;
-        case IndexColumn::InetPath:
-            s.bind(n++, columnBytes(column, row.inetPath));
-            break;
-        case IndexColumn::FileName:
-            s.bind(n++, columnBytes(column, row.fileName));
-            break;
-        default:
-            s.bind(n++,
-                   columnBytes(column, row.keys[size_t(int(column) - int(IndexColumn::Key1))]));
-            break;
-        }
-    }
-    s.bind(n, rowId);
-    SqliteTransaction transaction(db_);
-    s.run();
-    const int changed = db_.changes();
+    sql += engine().updateExtra();
+    sql += std::string(" WHERE ") + engine().rowIdColumn() + " = ?";
+    p.emplace_back(rowId);
+    IndexTransaction transaction(engine(), true);
+    const int changed = engine().exec(sql, p);
     transaction.commit();
     return changed;
 }
@@ -312,27 +324,20 @@ void ChartIndex::setText(qint64 rowId, IndexColumn column, const QString& value)
     if (column == IndexColumn::TovaneNo || column == IndexColumn::TovaneSubNo)
         throw std::invalid_argument("not a text column");
     // The column name comes from our own table of names, never from input.
-    const std::string sql =
-        std::string("UPDATE PDF_PATH SET ") + columnName(column) + " = ? WHERE rowid = ?;";
-    SqliteStatement s(db_, sql.c_str());
-    s.bind(1, columnBytes(column, value));
-    s.bind(2, rowId);
-    s.run();
+    engine().exec(std::string("UPDATE PDF_PATH SET ") + columnName(column) + " = ?" +
+                      engine().updateExtra() + " WHERE " + engine().rowIdColumn() + " = ?",
+                  {columnBytes(column, value), rowId});
 }
 
 void ChartIndex::setNumber(qint64 rowId, IndexColumn column, int value) {
     if (column != IndexColumn::TovaneNo && column != IndexColumn::TovaneSubNo)
         throw std::invalid_argument("not a number column");
-    const std::string sql =
-        std::string("UPDATE PDF_PATH SET ") + columnName(column) + " = ? WHERE rowid = ?;";
-    SqliteStatement s(db_, sql.c_str());
-    s.bind(1, qint64(value));
-    s.bind(2, rowId);
-    s.run();
+    engine().exec(std::string("UPDATE PDF_PATH SET ") + columnName(column) + " = ?" +
+                      engine().updateExtra() + " WHERE " + engine().rowIdColumn() + " = ?",
+                  {qint64(value), rowId});
 }
 
 void ChartIndex::deleteRow(qint64 rowId) {
-    SqliteStatement s(db_, "DELETE FROM PDF_PATH WHERE rowid = ?;");
-    s.bind(1, rowId);
-    s.run();
+    engine().exec(std::string("DELETE FROM PDF_PATH WHERE ") + engine().rowIdColumn() + " = ?",
+                  {rowId});
 }

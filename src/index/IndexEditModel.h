@@ -29,7 +29,7 @@ public:
     explicit IndexEditModel(QObject* parent = nullptr);
 
     // Shows every row of PDF_PATH of `index` (not owned; it must outlive the open table).
-    // Throws SqliteError when the table cannot be read; the grid then stays closed and empty.
+    // Throws IndexError when the table cannot be read; the grid then stays closed and empty.
     void openTable(ChartIndex& index);
     // Drops pending edits and empties the grid.
     void closeTable();
@@ -38,7 +38,7 @@ public:
     // The row being edited or inserted, -1 in browse.
     int pendingRow() const { return pendingRow_; }
 
-    // Reads the table again; pending edits are dropped (post them first). Throws SqliteError.
+    // Reads the table again; pending edits are dropped (post them first). Throws IndexError.
     void refresh();
     // Puts `row` into editing without changing anything. A row of another pending edit is
     // posted first; false when that post failed.

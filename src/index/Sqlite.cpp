@@ -15,7 +15,7 @@ QByteArray upperAscii(const char* name) {
 } // namespace
 
 SqliteError::SqliteError(int code, const std::string& message)
-    : std::runtime_error(message), code_(code) {}
+    : IndexError(message), code_(code) {}
 
 // --- SqliteDatabase ---------------------------------------------------------------------
 
@@ -33,7 +33,7 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
     db_.reset(db); // sqlite3_open_v2 hands out a handle even on failure; it must be closed
     if (rc != SQLITE_OK)
         fail(db, rc);
-    check(sqlite3_busy_timeout(db, 0));
+    check(sqlite3_busy_timeout(db, busyTimeoutMs));
 }
 
 void SqliteDatabase::close() {
@@ -159,6 +159,14 @@ QByteArrayView SqliteStatement::textView(int index) const {
                  : QByteArrayView();
 }
 
+bool SqliteStatement::isNullAt(int index) const {
+    return sqlite3_column_type(stmt_.get(), index) == SQLITE_NULL;
+}
+
+int SqliteStatement::typeAt(int index) const {
+    return sqlite3_column_type(stmt_.get(), index);
+}
+
 qint64 SqliteStatement::integerAt(int index) const {
     return sqlite3_column_int64(stmt_.get(), index);
 }
@@ -173,8 +181,8 @@ bool SqliteStatement::isNull(const char* column) const {
 
 // --- SqliteTransaction ------------------------------------------------------------------
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : db_(db) {
-    db_.exec("begin transaction");
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db, bool immediate) : db_(db) {
+    db_.exec(immediate ? "begin immediate transaction" : "begin transaction");
 }
 
 SqliteTransaction::~SqliteTransaction() {

@@ -2,7 +2,10 @@
 // A thin owner of the SQLite C handles. Texts go in and come out as raw bytes: the index
 // holds code page 932, which must reach the file unconverted, so nothing here decodes text.
 //
-// Every failing call throws SqliteError with SQLite's own message. Destructors never throw.
+// Every failing call throws SqliteError (an IndexError) with SQLite's own message. Destructors
+// never throw. Only the index's SQLite engine and tests that look at the file's bytes use it.
+
+#include "index/IndexError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,13 +17,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A failure reported by SQLite (or a misuse of this wrapper), with SQLite's message text.
-class SqliteError : public std::runtime_error {
+class SqliteError : public IndexError {
 public:
     SqliteError(int code, const std::string& message);
     // The SQLite result code (SQLITE_BUSY, SQLITE_CANTOPEN, ...); SQLITE_MISUSE for a
     // misuse of the wrapper such as a statement on a closed connection.
     int code() const { return code_; }
-    QString message() const { return QString::fromUtf8(what()); }
 
 private:
     int code_;
@@ -33,9 +35,10 @@ public:
 
     SqliteDatabase() = default;
     // Opens `path`. ReadWrite never creates the file: a missing file fails with
-    // SQLITE_CANTOPEN. The busy time-out is 0, so a file locked by another connection makes a
-    // statement fail at once with SQLITE_BUSY instead of waiting.
+    // SQLITE_CANTOPEN. The busy time-out is 5 s: processes sharing one file wait for each
+    // other's short write instead of failing at once with SQLITE_BUSY.
     SqliteDatabase(const QString& path, Mode mode);
+    static constexpr int busyTimeoutMs = 5000;
 
     bool isOpen() const { return db_ != nullptr; }
     // Closes the connection (statements still alive keep it until they are destroyed).
@@ -80,6 +83,11 @@ public:
     QByteArray text(const char* column) const;
     // The text of column `index` (0-based) without a copy; valid until the next step.
     QByteArrayView textView(int index) const;
+    bool isNullAt(int index) const;
+    // SQLITE_INTEGER, SQLITE_TEXT, ... of column `index` of the current row.
+    int typeAt(int index) const;
+    int columnCount() const { return int(names_.size()); }
+    const QByteArray& columnNameAt(int index) const { return names_[size_t(index)]; }
     qint64 integer(const char* column) const;
     qint64 integerAt(int index) const;
     bool isNull(const char* column) const;
@@ -100,7 +108,9 @@ private:
 // unless commit() succeeded. The rollback in the destructor never throws.
 class SqliteTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& db);
+    // `immediate` takes the write lock at once (BEGIN IMMEDIATE), so that what the transaction
+    // reads cannot change before it writes.
+    explicit SqliteTransaction(SqliteDatabase& db, bool immediate = false);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction&) = delete;
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;

@@ -65,7 +65,7 @@ private:
     void FormClose();
     void setBusy(bool on);
     // Reads every row of the cursor into the grid, the first screen first; returns the count.
-    // Throws SqliteError from the statement.
+    // Throws IndexError from the statement.
     int fillGrid(IndexCursor& cursor);
     int firstScreenRows() const;
 

@@ -1,7 +1,7 @@
 #include "orca/OrcaPatient.h"
 
 #include "orca/PQCompo.h"
-#include "orca/PQErrors.h"
+#include "pq/PQErrors.h"
 #include "orca/PQResultset.h"
 #include "platform/Dialogs.h"
 

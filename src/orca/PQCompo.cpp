@@ -3,7 +3,7 @@
 #include "orca/PQCompo.h"
 
 #include "core/Cp932.h"
-#include "orca/PQErrors.h"
+#include "pq/PQErrors.h"
 #include "orca/PQResultset.h"
 #include "orca/PQTimerLoop.h"
 

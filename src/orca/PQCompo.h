@@ -14,7 +14,7 @@
 // encoding; what libpq says itself (a lost connection, a refused login) is in the desktop's
 // locale encoding, as libpq translates it.
 
-#include "orca/PQLibrary.h"
+#include "pq/PQLibrary.h"
 
 #include <QObject>
 #include <QString>

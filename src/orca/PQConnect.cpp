@@ -2,7 +2,7 @@
 
 #include "orca/PQCompo.h"
 
-#include "orca/PQErrors.h"
+#include "pq/PQErrors.h"
 #include "orca/PQWait.h"
 
 #include <QDeadlineTimer>

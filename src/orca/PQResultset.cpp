@@ -1,7 +1,7 @@
 #include "orca/PQResultset.h"
 
 #include "orca/PQCompo.h"
-#include "orca/PQErrors.h"
+#include "pq/PQErrors.h"
 
 TPQResultset::TPQResultset(TPQCompo* owner, PGresult* result)
     : owner_(owner), library_(&owner->library()), result_(result) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -221,29 +222,19 @@ TEST_F(ChartIndexTest, FileNameIsComparedExactly) {
     EXPECT_TRUE(index.rowsWithFileName(QString::fromUtf8("HP'\xF0\x9F\x98\x80.pdf")).empty());
 }
 
-TEST_F(ChartIndexTest, LockedIndexFailsAtOnceAndKeepsNoHalfRow) {
+TEST_F(ChartIndexTest, AnotherProcesssShortWriteIsWaitedFor) {
+    // Several workstations may share one file: a write of another connection holds the lock
+    // for a moment, and the statements of this one wait for it instead of failing.
     index.insertVolume(volume(1, 0));
     SqliteDatabase other(path(), SqliteDatabase::Mode::ReadWrite);
     other.exec("BEGIN EXCLUSIVE;");
-    auto expectBusy = [](auto&& statement, const char* what) {
-        try {
-            statement();
-            ADD_FAILURE() << what << " ran on a locked file";
-        } catch (const SqliteError& e) {
-            EXPECT_EQ(e.code(), SQLITE_BUSY) << what;
-            EXPECT_EQ(e.message(), QStringLiteral("database is locked")) << what;
-        }
-    };
-    expectBusy([&] { index.patientVolumes(1); }, "lookup");
-    expectBusy([&] { index.insertVolume(volume(2, 0)); }, "insert");
-    expectBusy([&] { index.updateVolume(volume(1, 0, QStringLiteral("x"))); }, "update");
-    expectBusy([&] { index.deleteVolume(1, 0); }, "delete");
-    expectBusy([&] { index.vacuum(); }, "vacuum");
-    other.exec("ROLLBACK;");
-
-    EXPECT_EQ(index.allRows().size(), 1u);
-    index.insertVolume(volume(2, 0)); // no transaction was left open
-    EXPECT_EQ(index.patientRange(0, 99).size(), 2u);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("ROLLBACK;");
+    });
+    EXPECT_NO_THROW(index.insertVolume(volume(2, 0)));
+    release.join();
+    EXPECT_EQ(patientsOf(index.patientRange(0, 99)), (std::vector<int>{1, 2}));
 }
 
 TEST_F(ChartIndexTest, VacuumKeepsTheRows) {
@@ -261,8 +252,8 @@ TEST_F(ChartIndexTest, ClosedIndexRefusesStatements) {
     index.close();
     index.close();
     EXPECT_FALSE(index.isOpen());
-    EXPECT_THROW(index.patientVolumes(1), SqliteError);
-    EXPECT_THROW(index.insertVolume(volume(1, 0)), SqliteError);
+    EXPECT_THROW(index.patientVolumes(1), IndexError);
+    EXPECT_THROW(index.insertVolume(volume(1, 0)), IndexError);
     index.open(path());
     EXPECT_TRUE(index.isOpen());
 }
@@ -285,7 +276,7 @@ TEST_F(ChartIndexTest, OpenRefusesWhatIsNoIndexAndCreatesNothing) {
         try {
             index.open(file);
             ADD_FAILURE() << file.toStdString() << " opened";
-        } catch (const SqliteError& e) {
+        } catch (const IndexError& e) {
             EXPECT_EQ(e.message(), message) << file.toStdString();
         }
         EXPECT_FALSE(index.isOpen());

@@ -4,6 +4,7 @@
 
 #include "index/ChartIndex.h"
 #include "index/IndexFile.h"
+#include "index/Sqlite.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -99,20 +100,21 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted) {
     again.commit();
 }
 
-TEST_F(SqliteTest, LockedFileFailsAtOnceAndTheTransactionUndoesItsPart) {
+TEST_F(SqliteTest, ALockedFileIsWaitedFor) {
     SqliteDatabase other(path(), SqliteDatabase::Mode::ReadWrite);
     other.exec("BEGIN EXCLUSIVE;");
-    try {
-        SqliteTransaction t(db);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("ROLLBACK;");
+    });
+    {
+        SqliteTransaction t(db, true);
         db.exec("INSERT INTO T VALUES ('x', 1);");
         t.commit();
-        FAIL() << "wrote to a locked file";
-    } catch (const SqliteError& e) {
-        EXPECT_EQ(e.code(), SQLITE_BUSY);
-        EXPECT_EQ(e.message(), QStringLiteral("database is locked"));
     }
-    other.exec("ROLLBACK;");
-    EXPECT_EQ(count(), 0);
+    release.join();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The test program's PostgreSQL server (started once by a gtest environment) and clients
 // connected to it.
 
-#include "PgTestServer.h"
+#include "support/PgTestServer.h"
 
 #include <memory>
 

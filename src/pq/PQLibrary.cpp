@@ -1,6 +1,6 @@
-#include "orca/PQLibrary.h"
+#include "pq/PQLibrary.h"
 
-#include "orca/PQErrors.h"
+#include "pq/PQErrors.h"
 
 #include <dlfcn.h>
 
@@ -17,7 +17,8 @@ PQLibrary& PQLibrary::standard() {
 }
 
 void* PQLibrary::address(Function function, const char* name) {
-    // Every call comes from the window thread, so the lazy look-ups need no lock.
+    // Every call comes from one thread (the window's, or a tool's main thread), so the lazy
+    // look-ups need no lock.
     if (void* known = addresses_[function])
         return known;
     if (!handle_) {

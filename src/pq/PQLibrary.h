@@ -15,7 +15,7 @@
 
 #include <atomic>
 
-// The functions of libpq the client uses.
+// The functions of libpq the ORCA client and the chart index use.
 #define TOVANE_PQ_FUNCTIONS(X)                                                                     \
     X(PQconnectStart)                                                                              \
     X(PQconnectPoll)                                                                               \
@@ -46,7 +46,21 @@
     X(PQclear)                                                                                     \
     X(PQputline)                                                                                   \
     X(PQendcopy)                                                                                   \
-    X(PQsetNoticeProcessor)
+    X(PQsetNoticeProcessor)                                                                        \
+    X(PQconnectdbParams)                                                                           \
+    X(PQconninfoParse)                                                                             \
+    X(PQconninfoFree)                                                                              \
+    X(PQreset)                                                                                     \
+    X(PQtransactionStatus)                                                                         \
+    X(PQexecParams)                                                                                \
+    X(PQsendQueryParams)                                                                           \
+    X(PQsetSingleRowMode)                                                                          \
+    X(PQgetisnull)                                                                                 \
+    X(PQgetlength)                                                                                 \
+    X(PQcmdTuples)                                                                                 \
+    X(PQputCopyData)                                                                               \
+    X(PQputCopyEnd)                                                                                \
+    X(PQgetCopyData)
 
 class PQLibrary {
 public:

@@ -1,0 +1,9 @@
+#include "index/IndexEngine.h"
+
+int IndexRows::columnIndex(const char* name) const {
+    const QByteArray wanted = QByteArray(name).toUpper();
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i) == wanted)
+            return i;
+    return -1;
+}
