@@ -17,7 +17,8 @@ const char* const insertSql =
     "VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
 
 IndexParams insertParams(const IndexRow& row) {
-    IndexParams p{qint64(row.patientNo), qint64(row.volumeNo),
+    IndexParams p{qint64(row.patientNo),
+                  qint64(row.volumeNo),
                   columnBytes(IndexColumn::TovaneDate, row.tovaneDate),
                   columnBytes(IndexColumn::FilePath, row.filePath),
                   columnBytes(IndexColumn::InetPath, row.inetPath),

@@ -35,9 +35,9 @@ struct VolumeSave {
         DatabaseFailed, // the index failed; `placed` tells whether the file went in
     };
     Outcome outcome = Outcome::DatabaseFailed;
-    bool placed = false;   // the chart file is at its name (also when the commit then failed)
-    IndexVersion version;  // after Saved: the volume's new version
-    QString message;       // the engine's or the file system's message on failure
+    bool placed = false;  // the chart file is at its name (also when the commit then failed)
+    IndexVersion version; // after Saved: the volume's new version
+    QString message;      // the engine's or the file system's message on failure
 };
 
 struct VolumeErase {

@@ -88,10 +88,11 @@ PgConnection::PgConnection(const QString& connection) {
 
     // The first entry is the whole connection string; the entries after it take precedence.
     const std::string timeout = "-c statement_timeout=" + std::to_string(statementTimeoutMs);
-    const char* keys[] = {"dbname",          "client_encoding",     "connect_timeout",
-                          "keepalives",      "keepalives_idle",     "keepalives_interval",
-                          "keepalives_count", "tcp_user_timeout",   "options",
-                          nullptr};
+    const char* keys[] = {"dbname",           "client_encoding",
+                          "connect_timeout",  "keepalives",
+                          "keepalives_idle",  "keepalives_interval",
+                          "keepalives_count", "tcp_user_timeout",
+                          "options",          nullptr};
     const char* values[] = {conninfo.constData(), "UTF8", "10", "1", "10", "5", "2", "20000",
                             timeout.c_str(),      nullptr};
     conn_ = pq().PQconnectdbParams()(keys, values, 1);
@@ -149,7 +150,7 @@ PgResult PgConnection::exec(const std::string& sql, const std::vector<PgParam>& 
     const Params p(params);
     const std::string text = numberParameters(sql);
     return check(pq().PQexecParams()(conn_, text.c_str(), int(params.size()), nullptr,
-                                      p.values.data(), p.lengths.data(), nullptr, 0),
+                                     p.values.data(), p.lengths.data(), nullptr, 0),
                  true);
 }
 
@@ -157,8 +158,8 @@ void PgConnection::sendRows(const std::string& sql, const std::vector<PgParam>& 
     ensureOpen();
     const Params p(params);
     const std::string text = numberParameters(sql);
-    if (!pq().PQsendQueryParams()(conn_, text.c_str(), int(params.size()), nullptr,
-                                   p.values.data(), p.lengths.data(), nullptr, 0))
+    if (!pq().PQsendQueryParams()(conn_, text.c_str(), int(params.size()), nullptr, p.values.data(),
+                                  p.lengths.data(), nullptr, 0))
         throw IndexError(libpqMessage(pq().PQerrorMessage()(conn_)));
     readingRows_ = true;
     if (!pq().PQsetSingleRowMode()(conn_)) {

@@ -41,9 +41,7 @@ public:
     }
     int columnCount() const override { return int(names_.size()); }
     QByteArray columnName(int column) const override { return names_[size_t(column)]; }
-    bool isNull(int column) const override {
-        return PgConnection::isNull(row_.get(), 0, column);
-    }
+    bool isNull(int column) const override { return PgConnection::isNull(row_.get(), 0, column); }
     QByteArrayView text(int column) const override {
         std::optional<QByteArray>& text = texts_[size_t(column)];
         if (!text)

@@ -14,8 +14,7 @@ QByteArray upperAscii(const char* name) {
 
 } // namespace
 
-SqliteError::SqliteError(int code, const std::string& message)
-    : IndexError(message), code_(code) {}
+SqliteError::SqliteError(int code, const std::string& message) : IndexError(message), code_(code) {}
 
 // --- SqliteDatabase ---------------------------------------------------------------------
 

@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"%", "", true}, LikeCase{"", "", true}, LikeCase{"", "a", false},
                       LikeCase{"%a%b%c%", "aXbYc", true}, LikeCase{"%a%b%c%", "aXcYb", false},
                       LikeCase{"%%%", "x", true}, LikeCase{"%'%", "O'Neil", true},
-                      LikeCase{"%\"%", "a\"b", true},
-                      LikeCase{"%ﾀｱ%", "ﾀｱ", true}),
+                      LikeCase{"%\"%", "a\"b", true}, LikeCase{"%ﾀｱ%", "ﾀｱ", true}),
     [](const auto& p) {
         return testName(std::to_string(p.index) +
                         (p.param.matches ? " matches" : " does not match"));

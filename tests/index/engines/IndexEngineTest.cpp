@@ -42,10 +42,10 @@ TEST_P(IndexEngine, VolumesInNumberOrderAndEveryOtherResultInRowIdOrder) {
 
 TEST_P(IndexEngine, TextsComeBackAsCodePage932WouldHoldThem) {
     const QString cases[] = {
-        QString(30, QChar(u'山')),                        // 60 bytes: cut to 48
-        QString(47, 'a') + QChar(u'ア'),                  // the straddling character goes
-        QString::fromUtf8("〜−¥"),                       // one form each in code page 932
-        QString::fromUtf8("𠮷野"),                        // a character it lacks: "?"
+        QString(30, QChar(u'山')),       // 60 bytes: cut to 48
+        QString(47, 'a') + QChar(u'ア'), // the straddling character goes
+        QString::fromUtf8("〜−¥"),       // one form each in code page 932
+        QString::fromUtf8("𠮷野"),       // a character it lacks: "?"
         QStringLiteral("O'Brien \"x\" ; DROP TABLE PDF_PATH"),
     };
     int patient = 1;
@@ -78,8 +78,7 @@ TEST_P(IndexEngine, MaintenanceEditsAddressRowsByRowId) {
     EXPECT_NO_THROW(index.vacuum());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, IndexEngine,
-                         ::testing::Values(Engine::Sqlite, Engine::Postgres),
+INSTANTIATE_TEST_SUITE_P(Engines, IndexEngine, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& p) { return engineName(p.param); });
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "IndexServer.h"
 
+#include "index/IndexFile.h"
 #include "index/PgConnection.h"
 #include "index/PgSchema.h"
-#include "index/IndexFile.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -43,13 +43,15 @@ QString IndexServer::start() {
                        "LC_COLLATE 'de_DE.utf8' LC_CTYPE 'de_DE.utf8' TEMPLATE template0;\n"
                        "CREATE DATABASE index_empty OWNER %1 ENCODING 'UTF8' TEMPLATE template0;\n"
                        "CREATE DATABASE index_future OWNER %1 ENCODING 'UTF8' TEMPLATE template0;\n"
+                       "CREATE DATABASE index_copy OWNER %1 ENCODING 'UTF8' TEMPLATE template0;\n"
                        "CREATE DATABASE index_latin1 OWNER %1 ENCODING 'LATIN1' LC_COLLATE 'C' "
                        "LC_CTYPE 'C' TEMPLATE template0;\n")
             .arg(role, rolePassword));
     if (!failure.isEmpty())
         return failure;
     // The public schema of a new database belongs to the server's owner: give it to the role.
-    for (const char* db : {"tovane_index", "tovane_index_de", "index_empty", "index_future"}) {
+    for (const char* db :
+         {"tovane_index", "tovane_index_de", "index_empty", "index_future", "index_copy"}) {
         failure = pg.runSql(QString::fromLatin1(db),
                             QStringLiteral("ALTER SCHEMA public OWNER TO %1;").arg(role));
         if (!failure.isEmpty())

@@ -6,6 +6,7 @@
 //   index_empty      UTF8, no tables
 //   index_latin1     LATIN1
 //   index_future     the index schema with a schema version this program does not know
+//   index_copy       UTF8, no tables: a target for tovane-index
 // The role `tovane_index` logs in with a password from a libpq password file of the test's
 // own (PGPASSFILE, mode 0600); connection strings never hold it.
 

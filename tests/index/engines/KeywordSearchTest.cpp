@@ -17,16 +17,16 @@ struct KeywordCase {
 const KeywordCase cases[] = {
     {"ヤマダ", "ヤマダ タロウ", true},
     {"タロウ", "ヤマダ タロウ", true},
-    {"abc", "xABCx", true},          // single-byte letters fold
-    {"ａｂｃ", "ＡＢＣ", false},     // full-width letters do not
+    {"abc", "xABCx", true},      // single-byte letters fold
+    {"ａｂｃ", "ＡＢＣ", false}, // full-width letters do not
     {"ＡＢＣ", "ａｂｃ", false},
-    {"α", "Α", false},               // nor Greek ones, under any locale
-    {"ア", "ヂ", false},             // 83 41 against 83 61: trail bytes never fold
-    {"ダ", "ア", false},             // 83 5F: a trail byte "_" is no wildcard
+    {"α", "Α", false},   // nor Greek ones, under any locale
+    {"ア", "ヂ", false}, // 83 41 against 83 61: trail bytes never fold
+    {"ダ", "ア", false}, // 83 5F: a trail byte "_" is no wildcard
     {"ダ", "ヤマダ", true},
-    {"ソ", "ソ", true},              // 83 5C: a trail byte "\" is plain
-    {"A", "ア", false},              // never matches inside a character
-    {"@", "ァ", false},              // 83 40
+    {"ソ", "ソ", true}, // 83 5C: a trail byte "\" is plain
+    {"A", "ア", false}, // never matches inside a character
+    {"@", "ァ", false}, // 83 40
     {"_", "", false},
     {"_", "あ", true},
     {"__", "あ", false},
@@ -36,17 +36,17 @@ const KeywordCase cases[] = {
     {"a%b%c", "aXcYb", false},
     {"'", "O'Neil", true},
     {"\"", "a\"b", true},
-    {"ﾀｱ", "ﾀｱ", true},             // half-width kana C0 B1
+    {"ﾀｱ", "ﾀｱ", true}, // half-width kana C0 B1
     {"ｱ", "ア", false},
-    {"\\", "C:\\charts", true},      // no escape character
+    {"\\", "C:\\charts", true}, // no escape character
     {"\\", "abc", false},
     {"abc\\", "abc\\d", true},
     {"abc\\", "abcd", false},
-    {"¥", "a\\b", true},             // one character in code page 932
+    {"¥", "a\\b", true}, // one character in code page 932
     {"¥", "abc", false},
-    {"〜", "～", true},               // likewise
+    {"〜", "～", true}, // likewise
     {"−", "－", true},
-    {"a", nullptr, false},            // a NULL column matches nothing
+    {"a", nullptr, false}, // a NULL column matches nothing
 };
 
 class KeywordSearch : public EngineTest {};

@@ -22,7 +22,9 @@ protected:
         row.keys[0] = name;
         return row;
     }
-    QString chart(int volumeNo) const { return dir.file(QStringLiteral("HP1001_%1.pdf").arg(volumeNo)); }
+    QString chart(int volumeNo) const {
+        return dir.file(QStringLiteral("HP1001_%1.pdf").arg(volumeNo));
+    }
     // A complete chart written under a temporary hidden name, as the save writes it first.
     QString temporary(const QByteArray& content) {
         const QString path = dir.file(QStringLiteral(".tmp%1").arg(++temporaries_));
@@ -42,8 +44,8 @@ TEST_P(VolumeSaveTest, ANewVolumeFiledByAnotherDeskIsAConflictAndPlacesNothing) 
     ASSERT_EQ(first.outcome, VolumeSave::Outcome::Saved) << first.message.toStdString();
     EXPECT_TRUE(first.version.hasRow());
 
-    const VolumeSave second = other.saveNewVolume(volume(1, QStringLiteral("別人")),
-                                                  temporary("desk B"), chart(1));
+    const VolumeSave second =
+        other.saveNewVolume(volume(1, QStringLiteral("別人")), temporary("desk B"), chart(1));
     EXPECT_EQ(second.outcome, VolumeSave::Outcome::Conflict);
     EXPECT_FALSE(second.placed);
     EXPECT_EQ(readFile(chart(1)), "desk A");
