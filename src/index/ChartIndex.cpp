@@ -102,7 +102,14 @@ void ChartIndex::open(const QString& path) {
 
 void ChartIndex::openServer(const QString& connection) {
     close();
-    engine_ = std::make_unique<PgEngine>(connection);
+    try {
+        engine_ = std::make_unique<PgEngine>(connection);
+    } catch (const IndexError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // libpq could not be loaded, or lacks a function: a failed connection like any other.
+        throw IndexError(std::string(e.what()));
+    }
 }
 
 void ChartIndex::openIndexDb(const QString& indexDb, const QString& file) {

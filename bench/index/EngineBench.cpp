@@ -1,0 +1,144 @@
+// The index on both engines side by side, in the same run: patient lookup and keyword search
+// on the generated 1,000,000 volumes (GeneratedIndex.h) in the SQLite file and, copied with
+// tovane-index's copy, on a PostgreSQL server of the benchmark's own (the tests' server).
+//
+// BM_CopyToServer reports the copy's rows per second; the search window's first screen is
+// the first 40 rows of a search through the cursor.
+
+#include "GeneratedIndex.h"
+#include "index/ChartIndex.h"
+#include "index/IndexTransfer.h"
+#include "support/PgTestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+PgTestServer* server = nullptr;
+QString serverIndex;
+
+ChartIndex& sqliteIndex() {
+    static ChartIndex index = [] {
+        ChartIndex opened;
+        opened.open(generatedIndexPath());
+        return opened;
+    }();
+    return index;
+}
+
+ChartIndex& serverIndexOpen() {
+    static ChartIndex index = [] {
+        ChartIndex opened;
+        opened.openServer(serverIndex);
+        return opened;
+    }();
+    return index;
+}
+
+ChartIndex& engine(const benchmark::State& state) {
+    return state.range(0) == 0 ? sqliteIndex() : serverIndexOpen();
+}
+
+void label(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "SQLite" : "PostgreSQL");
+}
+
+void BM_PatientLookup(benchmark::State& state) {
+    ChartIndex& index = engine(state);
+    quint32 i = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        found += index.patientVolumes(int(benchMix(++i ^ 0x5bd1e995U) % benchPatientCount)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    label(state);
+}
+BENCHMARK(BM_PatientLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+IndexKeys yamada() {
+    IndexKeys keys;
+    keys[0] = QStringLiteral("山田");
+    return keys;
+}
+
+// What the search window shows first: the first 40 rows, the rest of the statement dropped.
+void BM_KeywordSearchFirstScreen(benchmark::State& state) {
+    ChartIndex& index = engine(state);
+    for (auto _ : state) {
+        IndexCursor cursor = index.keySearch(yamada());
+        for (int n = 0; n < 40 && cursor.next(); ++n)
+            benchmark::DoNotOptimize(cursor.number(IndexColumn::TovaneNo));
+    }
+    label(state);
+}
+BENCHMARK(BM_KeywordSearchFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_KeywordSearchAll(benchmark::State& state) {
+    ChartIndex& index = engine(state);
+    size_t found = 0;
+    for (auto _ : state) {
+        found = index.searchKeys(yamada()).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rows"] = double(found);
+    label(state);
+}
+BENCHMARK(BM_KeywordSearchAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    PgTestServer pg;
+    const QString failure = pg.start();
+    if (!failure.isEmpty()) {
+        std::cerr << failure.toStdString() << '\n';
+        return 1;
+    }
+    server = &pg;
+    pg.runSql(QStringLiteral("postgres"),
+              QStringLiteral("CREATE DATABASE bench_index ENCODING 'UTF8' TEMPLATE template0;"));
+    const QString passFile = pg.socketDir() + QStringLiteral("/bench.pgpass");
+    {
+        QFile file(passFile);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("*:*:*:%1:%2\n")
+                       .arg(PgTestServer::superUser(), PgTestServer::superPassword())
+                       .toUtf8());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    qputenv("PGPASSFILE", QFile::encodeName(passFile));
+    serverIndex = QStringLiteral("host=%1 port=%2 dbname=bench_index user=%3")
+                      .arg(pg.socketDir())
+                      .arg(pg.tcpPort())
+                      .arg(PgTestServer::superUser());
+
+    // The copy, timed once: tovane-index copy of the 1,000,000 rows into the empty database.
+    const QString source = generatedIndexPath();
+    std::ostringstream out, err;
+    QElapsedTimer clock;
+    clock.start();
+    const int code = copyIndex(source, serverIndex, TransferOptions(), out, err);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (code != 0) {
+        std::cerr << err.str();
+        pg.stop();
+        return 1;
+    }
+    pg.runSql(QStringLiteral("bench_index"), QStringLiteral("ANALYZE PDF_PATH;"));
+    std::cout << "copy of " << benchRowCount << " rows into the server: " << seconds << " s, "
+              << qint64(benchRowCount / seconds) << " rows/s\n";
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    serverIndexOpen().close();
+    pg.stop();
+    return 0;
+}
