@@ -6,12 +6,14 @@
 #include "index/PgConnection.h"
 #include "index/PgSchema.h"
 #include "index/Sqlite.h"
+#include "pq/PQLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -109,6 +111,11 @@ public:
     PgSource(const QString& connection, bool byPair) : connection_(connection) {
         checkPgSchema(connection_);
         connection_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        PgResult names =
+            connection_.exec("SELECT upper(column_name) FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND table_name = 'pdf_path'");
+        for (int i = 0; i < PQLibrary::standard().PQntuples()(names.get()); ++i)
+            names_.push_back(PgConnection::value(names.get(), i, 0).toByteArray().toStdString());
         connection_.sendRows("SELECT ROW_ID, " + columnList() + " FROM PDF_PATH ORDER BY " +
                                  (byPair ? "TOVANENO, TOVANESUBNO, ROW_ID" : "ROW_ID"),
                              {});
@@ -127,11 +134,12 @@ public:
         return true;
     }
     bool sqlite() const override { return false; }
-    std::vector<std::string> columnNames() override { return {}; } // the table is our own
+    std::vector<std::string> columnNames() override { return names_; }
     qint64 count() override { return -1; }
 
 private:
     PgConnection connection_;
+    std::vector<std::string> names_;
 };
 
 std::unique_ptr<Source> openSource(const QString& target, bool byPair) {
@@ -227,17 +235,15 @@ QByteArray copyText(const QByteArray& v) {
 void pump(Source& source, bool toSqlite, const TransferOptions& options, std::ostream& err,
           const std::function<void(const Row&)>& write) {
     Problems problems;
-    if (source.sqlite()) {
-        static const std::vector<std::string> known = [] {
-            std::vector<std::string> k;
-            for (int c = 0; c < columns; ++c)
-                k.push_back(columnName(IndexColumn(c)));
-            return k;
-        }();
-        for (const std::string& name : source.columnNames())
-            if (std::find(known.begin(), known.end(), name) == known.end())
-                problems.add("column " + name + ": not a column of the index");
-    }
+    // The 14 columns, and on the server its own two.
+    std::vector<std::string> known;
+    for (int c = 0; c < columns; ++c)
+        known.push_back(columnName(IndexColumn(c)));
+    if (!source.sqlite())
+        known.insert(known.end(), {"ROW_ID", "ROW_VERSION"});
+    for (const std::string& name : source.columnNames())
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            problems.add("column " + name + ": not a column of the index");
     QSet<QPair<qint64, qint64>> pairs;
     Row row, out;
     qint64 written = 0;

@@ -115,11 +115,14 @@ TEST_F(IndexTool, ACopyRefusesWhatCannotBeCarriedUnchangedAndListsEachRow) {
                           {"4", 1, "b", nullptr},    // the pair once more
                           {"'x5'", 1, "c", nullptr}, // text in a number column
                       });
+    SqliteDatabase(source, SqliteDatabase::Mode::ReadWrite)
+        .exec("ALTER TABLE PDF_PATH ADD COLUMN NOTE TEXT");
     const QString target = file("new.sqb");
     const ToolRun r = tool({QStringLiteral("copy"), source, target});
     EXPECT_EQ(r.exitCode, 1);
-    for (const char* row : {"patient 2 volume 1 KEY1", "patient 3 volume 1 KEY1",
-                            "patient 4 volume 1: a second row", "patient x5 volume 1 TOVANENO"})
+    for (const char* row :
+         {"patient 2 volume 1 KEY1", "patient 3 volume 1 KEY1", "patient 4 volume 1: a second row",
+          "patient x5 volume 1 TOVANENO", "column NOTE"})
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(row))) << row << "\n" << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("patient 1 ")));
     EXPECT_FALSE(QFileInfo::exists(target)); // never half-copied
