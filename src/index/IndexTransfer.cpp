@@ -110,6 +110,8 @@ class PgSource : public Source {
 public:
     PgSource(const QString& connection, bool byPair) : connection_(connection) {
         checkPgSchema(connection_);
+        // Reading a whole index takes longer than the window's statements may.
+        connection_.exec("SET statement_timeout = 0");
         connection_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         PgResult names =
             connection_.exec("SELECT upper(column_name) FROM information_schema.columns "
@@ -268,6 +270,8 @@ void pump(Source& source, bool toSqlite, const TransferOptions& options, std::os
 void copyToServer(Source& source, const QString& to, const TransferOptions& options,
                   std::ostream& err) {
     PgConnection target(to);
+    // A copy of a whole index takes longer than the window's statements may.
+    target.exec("SET statement_timeout = 0");
     const bool hasTable = pgHasIndexTable(target);
     if (!hasTable && pgHasTables(target))
         throw IndexError(std::string("the target database holds other tables, not the index"));
