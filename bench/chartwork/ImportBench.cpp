@@ -8,7 +8,7 @@
 #include "BenchDialogs.h"
 #include "chartfile/ChartFileReaderExtract.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
 

@@ -9,7 +9,7 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
 

@@ -5,9 +5,9 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PageSender.h"
-#include "chartwork/PageView.h"
+#include "mainwindow/MainForm.h"
+#include "send/PageSender.h"
+#include "pageview/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
 

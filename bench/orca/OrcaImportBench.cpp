@@ -7,8 +7,8 @@
 // workspace; no settings of the user are read or written.
 #include "BenchDialogs.h"
 #include "PgTestServer.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/MainForm.h"
+#include "patient/PatientTab.h"
 #include "index/IndexFile.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"

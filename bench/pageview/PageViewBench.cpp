@@ -4,9 +4,9 @@
 // 50 pen strokes; the view's peak memory at zoom 5.64.
 #include "BenchDialogs.h"
 #include "BenchScan.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PageCanvas.h"
-#include "chartwork/PageView.h"
+#include "mainwindow/MainForm.h"
+#include "pageview/PageCanvas.h"
+#include "pageview/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"

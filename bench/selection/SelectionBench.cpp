@@ -7,7 +7,7 @@
 #include "BenchDialogs.h"
 #include "chartfile/ChartFileReader.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"
 #include "index/ChartIndex.h"

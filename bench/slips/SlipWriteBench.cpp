@@ -4,7 +4,7 @@
 // beside its steps alone, so the JPEG encode's share shows. The press is meant to stay within
 // 250 ms.
 #include "BenchDialogs.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"

@@ -1,7 +1,7 @@
 // The chart workstation: creates the main window, runs its creation steps and the event
 // loop until the main window closes.
 
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Workspace.h"
 #include "platform/Application.h"
 

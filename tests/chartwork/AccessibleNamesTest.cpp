@@ -2,7 +2,7 @@
 // destinations, import, ORCA login, index windows, the slip designer) is named for a screen
 // reader. Controls hidden as unused (slip rows without a template) and the pop-up lists of
 // combo boxes, which Qt names when they open, are left out.
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "chartwork/MainFormFixture.h"
 
 #include <QAccessible>

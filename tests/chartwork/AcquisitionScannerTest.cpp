@@ -3,8 +3,8 @@
 
 #include "MainFormFixture.h"
 #include "PageListTestFiles.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"
 #include "support/SaneTestBackend.h"

@@ -2,8 +2,8 @@
 
 #include "MainFormFixture.h"
 #include "PageListTestFiles.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 
 #include <QComboBox>
 #include <QDir>

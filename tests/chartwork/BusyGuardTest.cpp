@@ -6,7 +6,7 @@
 
 #include "PageListTestFiles.h"
 #include "SelectionFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "platform/Scanner.h"
 #include "support/SaneTestBackend.h"
 

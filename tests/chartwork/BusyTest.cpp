@@ -3,7 +3,7 @@
 
 #include "PageListTestFiles.h"
 #include "SelectionFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"
 #include "support/SaneTestBackend.h"

@@ -2,8 +2,8 @@
 // import of the chosen volume, which stays where it is.
 
 #include "ImportFixture.h"
-#include "chartwork/ChartImport.h"
-#include "chartwork/FileImportForm.h"
+#include "import/ChartImport.h"
+#include "import/FileImportForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

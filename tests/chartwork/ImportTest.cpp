@@ -4,7 +4,7 @@
 
 #include "ImportFixture.h"
 #include "chartfile/PdfTestBuilder.h"
-#include "chartwork/ChartImport.h"
+#include "import/ChartImport.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The main window hands its search button and utility items over to the index windows.
 
 #include "MainFormFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "indexwork/DBMenteForm.h"
 #include "indexwork/DBRegChkForm.h"
 #include "indexwork/DBSearchForm.h"

@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
 
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 #include "index/IndexFile.h"
 

@@ -2,9 +2,9 @@
 // request, closing, keys, help and the error log.
 
 #include "MainFormFixture.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/ToolCursors.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
+#include "pageview/ToolCursors.h"
 #include "core/Cp932.h"
 #include "imaging/JpegCodec.h"
 #include "support/ScriptedDialogs.h"

@@ -4,7 +4,7 @@
 
 #include "PageListTestFiles.h"
 #include "SaveFixture.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 #include "index/ChartIndex.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "PageViewFixture.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 
 #include <QComboBox>
 #include <QLineEdit>

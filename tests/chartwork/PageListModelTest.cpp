@@ -2,9 +2,9 @@
 // files and the names of stored pages.
 
 #include "PageListTestFiles.h"
-#include "chartwork/Thumbnail.h"
-#include "chartwork/WorkingPages.h"
-#include "chartwork/WorkingPagesFiles.h"
+#include "pages/Thumbnail.h"
+#include "pages/WorkingPages.h"
+#include "pages/WorkingPagesFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "MainFormFixture.h"
 #include "PageListTestFiles.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 
 #include <QClipboard>

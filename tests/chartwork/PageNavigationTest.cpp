@@ -3,7 +3,7 @@
 // when its pixels changed, never torn and never silently lost.
 
 #include "PageViewFixture.h"
-#include "chartwork/ErrorLogForm.h"
+#include "mainwindow/ErrorLogForm.h"
 #include "core/Cp932.h"
 #include "imaging/PageImage.h"
 

@@ -1,8 +1,8 @@
 // The page view's image operations and undo store on their own: exact turns, fitting a page
 // on paper, and undo steps that give back every pixel after every do and undo.
 
-#include "chartwork/ImageUnit.h"
-#include "chartwork/UndoStore.h"
+#include "pageview/ImageUnit.h"
+#include "pageview/UndoStore.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

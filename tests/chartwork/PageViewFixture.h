@@ -4,9 +4,9 @@
 
 #include "MainFormFixture.h"
 #include "PageListTestFiles.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PageCanvas.h"
-#include "chartwork/PageView.h"
+#include "mainwindow/MainForm.h"
+#include "pageview/PageCanvas.h"
+#include "pageview/PageView.h"
 
 #include <QApplication>
 #include <QListWidget>

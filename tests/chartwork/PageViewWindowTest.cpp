@@ -2,7 +2,7 @@
 // the marking tools, turns and undo, checked on the page's pixels.
 
 #include "PageViewFixture.h"
-#include "chartwork/UndoStore.h"
+#include "pageview/UndoStore.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "PageListTestFiles.h"
 #include "PageViewFixture.h"
 #include "SaveFixture.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 #include "imaging/PageImage.h"
 
 #include <QComboBox>

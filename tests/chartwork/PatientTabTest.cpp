@@ -1,7 +1,7 @@
 // The patient tab on its own: its fields and captions, the required-field check and the
 // mapping of the fields to and from the index keywords.
 
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 #include "core/Cp932.h"
 #include "core/Registory.h"
 

@@ -1,7 +1,7 @@
 // Comment.txt and Shiori.txt go back at exit exactly as they were read.
 
 #include "MainFormFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 
 #include <QComboBox>

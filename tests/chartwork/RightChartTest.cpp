@@ -5,7 +5,7 @@
 
 #include "ImportFixture.h"
 #include "PageViewFixture.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 
 #include <QComboBox>
 #include <QLineEdit>

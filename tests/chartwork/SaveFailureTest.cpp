@@ -4,8 +4,8 @@
 
 #include "PageListTestFiles.h"
 #include "SaveFixture.h"
-#include "chartwork/NotMakeFolderDialog.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/NotMakeFolderDialog.h"
+#include "patient/PatientTab.h"
 
 #include <QFile>
 #include <QLabel>

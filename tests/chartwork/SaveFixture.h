@@ -3,8 +3,8 @@
 // folder, fixed clocks, the activity log read back and the raw index row.
 
 #include "SelectionFixture.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 #include "core/PathString.h"
 #include "index/Sqlite.h"

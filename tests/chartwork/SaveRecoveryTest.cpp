@@ -4,7 +4,7 @@
 // that step.
 
 #include "SaveFixture.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

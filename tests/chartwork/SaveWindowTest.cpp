@@ -6,7 +6,7 @@
 #include "PageListTestFiles.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 #include "index/ChartIndex.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"

@@ -2,8 +2,8 @@
 
 #include "PageListTestFiles.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/FileNames.h"
 #include "core/PathString.h"
 #include "index/ChartIndex.h"

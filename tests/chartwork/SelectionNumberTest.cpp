@@ -3,8 +3,8 @@
 
 #include "PageListTestFiles.h"
 #include "SelectionFixture.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/MainForm.h"
+#include "patient/PatientTab.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/MainForm.h"
+#include "patient/PatientTab.h"
 #include "core/PathString.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "PageListTestFiles.h"
 #include "SaveFixture.h"
-#include "chartwork/PageSender.h"
+#include "send/PageSender.h"
 #include "support/CupsServer.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include "SendFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "chartwork/PageView.h"
+#include "pageview/PageView.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // buttons' hints, and the folder chooser "フォルダーを開く" it uses.
 
 #include "MainFormFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "settings/FolderDialog.h"
 #include "settings/PrinterSetForm.h"
 

@@ -4,8 +4,8 @@
 
 #include "SendFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "chartwork/PageView.h"
-#include "chartwork/SendPagePrint.h"
+#include "pageview/PageView.h"
+#include "send/SendPagePrint.h"
 
 #include <QProcess>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 
 #include "PageListTestFiles.h"
 #include "SelectionFixture.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 #include "core/PathString.h"
 #include "imaging/PageImage.h"

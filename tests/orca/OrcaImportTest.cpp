@@ -3,9 +3,9 @@
 
 #include "MainFormFixture.h"
 #include "OrcaTestServer.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
+#include "patient/PatientTab.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
 

@@ -3,7 +3,7 @@
 
 #include "PageListTestFiles.h"
 #include "SettingsTestSupport.h"
-#include "chartwork/PatientTab.h"
+#include "patient/PatientTab.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

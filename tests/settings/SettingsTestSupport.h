@@ -4,7 +4,7 @@
 // and the settings compared whole.
 
 #include "SelectionFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 #include "core/Registory.h"
 #include "settings/ReadSetDialog.h"
 #include "settings/WriteSetForm.h"

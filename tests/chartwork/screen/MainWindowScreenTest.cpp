@@ -1,7 +1,7 @@
 // The main window opens within the free area of a 1366×768 screen, without maximising.
 
 #include "MainFormFixture.h"
-#include "chartwork/MainForm.h"
+#include "mainwindow/MainForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
