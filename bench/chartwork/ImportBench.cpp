@@ -9,6 +9,7 @@
 #include "chartfile/ChartFileReaderExtract.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
 
@@ -133,7 +134,7 @@ void BM_ImportButton(benchmark::State& state) {
         form.ImportBtn->click();
         // Every thumbnail is in the list; let the list paint them.
         QCoreApplication::processEvents();
-        if (form.ListView1->count() != kPages || QFile::exists(b.sent) || b.dialogs.boxes != 0)
+        if (form.Pages->ListView1->count() != kPages || QFile::exists(b.sent) || b.dialogs.boxes != 0)
             state.SkipWithError(("the chart was not imported; last box: " + b.dialogs.lastBox)
                                     .toStdString()
                                     .c_str());

@@ -2,8 +2,11 @@
 
 #include "chartfile/ChartFileReader.h"
 #include "import/FileImportForm.h"
-#include "mainwindow/MainForm.h"
+#include "core/Registory.h"
+#include "core/Workspace.h"
+#include "pages/PageList.h"
 #include "platform/Dialogs.h"
+#include "platform/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,15 +53,16 @@ int PatientNumberOfFile(const QString& path) {
     return number >= 1 && number <= 99999999 ? number : -1;
 }
 
-TChartImport::TChartImport(TMainForm& form) : QObject(&form), form_(form) {
+TChartImport::TChartImport(TChartImportHost& host, QObject* parent)
+    : QObject(parent), host_(host) {
     setObjectName(QStringLiteral("ChartImport"));
-    FileImportForm = new TFileImportForm(form.Reg, &form);
+    FileImportForm = new TFileImportForm(host.reg(), host.window());
 }
 
 bool TChartImport::eventFilter(QObject* watched, QEvent* event) {
     // Closing would disconnect the index and empty nothing under a reading that lets window
     // events run; it is ignored until the reading ends.
-    if (reading_ && watched == &form_ && event->type() == QEvent::Close) {
+    if (reading_ && watched == host_.window() && event->type() == QEvent::Close) {
         event->ignore();
         return true;
     }
@@ -67,11 +71,11 @@ bool TChartImport::eventFilter(QObject* watched, QEvent* event) {
 
 void TChartImport::ReadImportFile(const QString& path) {
     reading_ = true;
-    form_.installEventFilter(this);
-    form_.SetBusy(true);
+    host_.window()->installEventFilter(this);
+    host_.setBusy(true);
     auto restore = [this] {
-        form_.SetBusy(false);
-        form_.removeEventFilter(this);
+        host_.setBusy(false);
+        host_.window()->removeEventFilter(this);
         reading_ = false;
     };
     try {
@@ -79,9 +83,9 @@ void TChartImport::ReadImportFile(const QString& path) {
             try {
                 PageSource source;
                 source.Origin = PageOrigin::Import;
-                form_.AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source);
+                host_.pages().AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source);
             } catch (const std::exception&) {
-                form_.AddError(QStringLiteral("*** Import Error : ") + path);
+                host_.addError(QStringLiteral("*** Import Error : ") + path);
                 throw ImportError();
             }
             // The window repaints between the pages of a long chart.
@@ -96,65 +100,66 @@ void TChartImport::ReadImportFile(const QString& path) {
 
 bool TChartImport::readShowingErrors(const QString& path) {
     QString failure;
-    const int before = form_.WorkingPages.count();
+    const int before = host_.pages().WorkingPages.count();
     try {
         ReadImportFile(path);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    form_.PageDeleteMenu->setEnabled(form_.ListView1->count() > 0);
-    form_.PagesAdded();
+    host_.pages().PageDeleteMenu->setEnabled(host_.pages().ListView1->count() > 0);
+    host_.pagesAdded();
     if (failure.isEmpty()) {
         // Pages already in the list are passed over: the count says what was taken in.
-        form_.SetStatus(0, QString::number(form_.WorkingPages.count() - before) +
+        host_.setStatus(0, QString::number(host_.pages().WorkingPages.count() - before) +
                                QStringLiteral(" ページをインポートしました。"));
         return true;
     }
-    Dialogs::instance().message(&form_, Dialogs::Kind::Error, failure, Dialogs::Ok);
+    Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, failure, Dialogs::Ok);
     return false;
 }
 
 void TChartImport::ImportClick() {
-    if (form_.IsBusy())
+    if (!host_.shownPageMayBeLeft())
         return;
-    form_.SetStatus(1, QString());
-    form_.PageControl->setCurrentWidget(form_.Pagekakunin);
-    const QString folder = form_.Ws.importDir();
+    if (host_.isBusy())
+        return;
+    host_.setStatus(1, QString());
+    host_.showPageList();
+    const QString folder = host_.workspace().importDir();
     if (!QFileInfo(folder).isDir()) {
-        form_.SetStatus(1, QStringLiteral("インポートフォルダーがありません。*** System Error"));
+        host_.setStatus(1, QStringLiteral("インポートフォルダーがありません。*** System Error"));
         return;
     }
 
-    int filter = form_.Reg.ImportFilter == 2 ? kPatientFiles : kAllFiles;
-    if (filter == kPatientFiles && !form_.NumberConfirmed &&
-        Dialogs::instance().message(&form_, Dialogs::Kind::Confirmation,
+    int filter = host_.reg().ImportFilter == 2 ? kPatientFiles : kAllFiles;
+    if (filter == kPatientFiles && !host_.numberConfirmed() &&
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Confirmation,
                                     QStringLiteral("患者番号がありません。\nこのまま実行しますか?"),
                                     Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
         return;
     const QString file = Dialogs::instance().openFileFiltered(
-        &form_, QString(), folder, importFilters(form_.PatientNo), filter);
+        host_.window(), QString(), folder, importFilters(host_.patientNo()), filter);
     if (file.isEmpty()) {
-        form_.SetStatus(1, QStringLiteral("インポートはキャンセルされました。"));
+        host_.setStatus(1, QStringLiteral("インポートはキャンセルされました。"));
         return;
     }
     if (filter != kPatientFiles)
         filter = kAllFiles;
-    form_.Reg.ImportFilter = filter + 1;
+    host_.reg().ImportFilter = filter + 1;
 
     const int patientNo = PatientNumberOfFile(file);
     if (patientNo < 0) {
-        Dialogs::instance().message(&form_, Dialogs::Kind::Error,
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error,
                                     QStringLiteral("ImportFileの確認に失敗しました。"),
                                     Dialogs::Abort);
         return;
     }
     if (filter == kAllFiles) {
-        if (!form_.NumberConfirmed) {
+        if (!host_.numberConfirmed()) {
             // The user still confirms the number with "確認".
-            form_.IdEdit->setText(QString::number(patientNo));
-            form_.PatientNo = patientNo;
-        } else if (patientNo != form_.PatientNo) {
-            Dialogs::instance().message(&form_, Dialogs::Kind::Error,
+            host_.takePatientNumber(patientNo);
+        } else if (patientNo != host_.patientNo()) {
+            Dialogs::instance().message(host_.window(), Dialogs::Kind::Error,
                                         QStringLiteral("ID番号と違うImportFileです。"),
                                         Dialogs::Abort);
             return;
@@ -166,19 +171,21 @@ void TChartImport::ImportClick() {
         return;
 
     // A file that did not really reach the trash counts as not moved, wherever it went.
-    if (!TMainForm::RecycleFile(file) || QFileInfo::exists(file)) {
-        Dialogs::instance().message(&form_, Dialogs::Kind::Error,
+    if (!RecycleFile(file) || QFileInfo::exists(file)) {
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error,
                                     QStringLiteral("ImportFileの削除に失敗しました。"),
                                     Dialogs::Abort);
         return;
     }
-    form_.SetStatus(1, QStringLiteral("ImportFileを削除しました。"));
+    host_.setStatus(1, QStringLiteral("ImportFileを削除しました。"));
 }
 
 void TChartImport::ImportMenuClick() {
-    if (form_.IsBusy())
+    if (!host_.shownPageMayBeLeft())
         return;
-    FileImportForm->SetRoot(form_.Reg.Target);
+    if (host_.isBusy())
+        return;
+    FileImportForm->SetRoot(host_.reg().Target);
     if (Dialogs::instance().exec(FileImportForm) != QDialog::Accepted)
         return;
     readShowingErrors(FileImportForm->FileName());

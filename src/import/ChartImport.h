@@ -7,8 +7,35 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
 class TFileImportForm;
-class TMainForm;
+class TPageList;
+class TRegistory;
+class Workspace;
+
+// What the import unit needs of the window: its widget (boxes, the close it holds back while
+// reading), the chart state, the pages area, busy, the status panels and the error log.
+class TChartImportHost {
+public:
+    virtual ~TChartImportHost() = default;
+    virtual QWidget* window() = 0;
+    virtual TRegistory& reg() = 0;
+    virtual const Workspace& workspace() const = 0;
+    virtual TPageList& pages() = 0;
+    virtual bool numberConfirmed() const = 0;
+    virtual int patientNo() const = 0;
+    // Puts a patient number into the number box and the chart state, still to be confirmed.
+    virtual void takePatientNumber(int patientNo) = 0;
+    // Before a command that leaves the tab "ページ" (see TMainForm::ShownPageMayBeLeft).
+    virtual bool shownPageMayBeLeft() = 0;
+    // Pages joined the list by another road than "取込".
+    virtual void pagesAdded() = 0;
+    virtual void showPageList() = 0;
+    virtual void setBusy(bool on) = 0;
+    virtual bool isBusy() const = 0;
+    virtual void setStatus(int panel, const QString& text) = 0;
+    virtual void addError(const QString& message) = 0;
+};
 
 // The patient number in a send PDF name ("ID_" + number + "_" ...): the file name without its
 // folder must start with "ID_", and the characters up to the next "_" must read as an integer
@@ -19,7 +46,7 @@ class TChartImport : public QObject {
     Q_OBJECT
 
 public:
-    explicit TChartImport(TMainForm& form);
+    TChartImport(TChartImportHost& host, QObject* parent);
 
     // The dialog of "ファイルインポート", alive as long as the main window.
     TFileImportForm* FileImportForm = nullptr;
@@ -45,6 +72,6 @@ private:
     // The reading with its errors shown as an error box; false when it failed.
     bool readShowingErrors(const QString& path);
 
-    TMainForm& form_;
+    TChartImportHost& host_;
     bool reading_ = false;
 };

@@ -4,6 +4,8 @@
 #include "mainwindow/MainForm.h"
 
 #include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainFormHosts.h"
+#include "send/PageSender.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 #include "patient/PatientTab.h"
@@ -38,6 +40,8 @@ const char* const TMainForm::LatestUrl = "https://tovane.example.jp/news/";
 TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), Ws(workspace) {
     setObjectName(QStringLiteral("MainForm"));
+    areaHost_ = std::make_unique<MainFormAreaHost>(*this);
+    Pages = new TPageList(*areaHost_, this);
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
     ErrorLogForm->ClearErrors();
@@ -52,8 +56,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     connect(ErrorShowMenu, &QAction::triggered, this, &TMainForm::ErrorShowMenuClick);
     connect(InputSetMenu, &QAction::triggered, this, &TMainForm::InputMenuClick);
     connectSelection();
-    connectPageList();
-    connectAcquisition();
+    connectPages();
     connectSaving();
     connectImport();
     connectPageView();
@@ -99,14 +102,14 @@ bool TMainForm::FormCreate() {
 
     PageControl->setCurrentWidget(Pagekakunin);
 
-    DotSizeBox->addItems({QStringLiteral("極細"), QStringLiteral("細い"), QStringLiteral("標準"),
+    PageTools.DotSizeBox->addItems({QStringLiteral("極細"), QStringLiteral("細い"), QStringLiteral("標準"),
                           QStringLiteral("太い"), QStringLiteral("極太")});
-    DotSizeBox->setCurrentIndex(2);
+    PageTools.DotSizeBox->setCurrentIndex(2);
 
-    loadPresetList(StrBox, Ws.commentFile());
-    loadPresetList(ShioriBox, Ws.shioriFile());
-    StrBox->setCurrentIndex(-1);
-    ShioriBox->setCurrentIndex(-1);
+    loadPresetList(PageTools.StrBox, Ws.commentFile());
+    loadPresetList(PageTools.ShioriBox, Ws.shioriFile());
+    PageTools.StrBox->setCurrentIndex(-1);
+    PageTools.ShioriBox->setCurrentIndex(-1);
 
     startedAt_ = QDateTime::currentDateTime();
     if (!Activity.open(Ws.activityLogFile(startedAt_)))
@@ -130,10 +133,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     Reg.Load();
-    ShowSendHints();
+    Sender->ShowSendHints();
     PatientTab->ShowOrcaButton(Reg.OrcaOnline);
     ErrorLogForm->ClearErrors();
-    TwainReadMenu->setEnabled(false);
+    Pages->TwainReadMenu->setEnabled(false);
     IdEdit->setFixedHeight(25);
 
     if (!ConnectIndex()) {
@@ -200,8 +203,8 @@ void TMainForm::FormClose() {
     if (!shown_)
         return;
     Reg.Save();
-    savePresetList(StrBox, Ws.commentFile());
-    savePresetList(ShioriBox, Ws.shioriFile());
+    savePresetList(PageTools.StrBox, Ws.commentFile());
+    savePresetList(PageTools.ShioriBox, Ws.shioriFile());
     DisconnectIndex();
 }
 

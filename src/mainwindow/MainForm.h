@@ -4,8 +4,7 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
-#include "pages/ScannerHeldFiles.h"
-#include "pages/WorkingPages.h"
+#include "pageview/PageTabWidgets.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
@@ -24,16 +23,12 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
-class QToolButton;
 class QWidget;
-class Scanner;
+class MainFormAreaHost;
 class TChartImport;
 class TDBMenteForm;
 class TDBRegChkForm;
@@ -41,9 +36,9 @@ class TDBSearchForm;
 class TErrorLogForm;
 class TInputForm;
 class TOrcaLink;
-class TPageCanvas;
 class TPageHost;
 class TPageSender;
+class TPageList;
 class TPageTab;
 class TPageView;
 class TPatientTab;
@@ -137,51 +132,17 @@ public:
     QWidget* KanjaKihon = nullptr;   // "患者基本情報"
     QWidget* DenpyoKinyu = nullptr;  // "伝票記入"
 
-    // Tab "一覧"
-    QListWidget* ListView1 = nullptr;
-
-    // Tab "ページ": tool bar, view, navigation, bookmark and note
-    QToolButton* PenBtn = nullptr;
-    QToolButton* EraserBtn = nullptr;
-    QToolButton* LineBtn = nullptr;
-    QToolButton* CurcleBtn = nullptr;
-    QToolButton* SquareBtn = nullptr;
-    QToolButton* SpoitBtn = nullptr;
-    QToolButton* StrSetBtn = nullptr;
-    QToolButton* DispToolBtn = nullptr;
-    QToolButton* ColorBtn = nullptr;
-    QFrame* ColorPanel = nullptr;
-    QComboBox* DotSizeBox = nullptr;
-    QToolButton* StrPropertyBtn = nullptr;
-    QComboBox* StrBox = nullptr;
-    QToolButton* ZoomInBtn = nullptr;
-    QToolButton* ZoomOutBtn = nullptr;
-    QToolButton* RotLeftBtn = nullptr;
-    QToolButton* RotRieghtBtn = nullptr;
-    QToolButton* UpDownBtn = nullptr;
-    QToolButton* UndoBtn = nullptr;
-    QToolButton* PrintButtons[8] = {}; // Print1Button to Print8Button
-    QScrollArea* ScrollBox1 = nullptr;
-    TPageCanvas* Image1 = nullptr; // the page view's widget, made by TPageView
-    QPushButton* BeforeBtn = nullptr;
-    QPushButton* AfterBtn = nullptr;
-    QComboBox* ShioriBox = nullptr;
-    QPlainTextEdit* NoteMemo = nullptr;
+    // Tab "ページ": its controls, made by the page view area
+    TPageTabWidgets PageTools;
 
     // Tab "伝票記入", its own area (DenpyoKinyu is the same widget)
     TSlipEntryTab* SlipTab = nullptr;
 
     // The pop-up main menu and its items
     QMenu* PopMainMenu = nullptr;
-    QAction* ImageFileReadMenu = nullptr; // "画像ファイル読込み"
     QAction* FileImportMenu = nullptr;    // "ファイルインポート"
-    QAction* TwainReadMenu = nullptr;     // "Ｔｗａｉｎ読取り"
-    QAction* TwainSelectMenu = nullptr;   // "Ｔｗａｉｎ装置選択"
     QAction* ExitMenu = nullptr;          // "終了"
     QAction* ErrorClearMenu = nullptr;    // "エラーログのクリア"
-    QAction* PageDeleteMenu = nullptr;    // "ページの削除"
-    QAction* PasteMenu = nullptr;         // "貼り付け"
-    QAction* PageRedrawMenu = nullptr;    // "ページ確認の再描画"
     QAction* ErrorShowMenu = nullptr;     // "エラーログの表示"
     QAction* ReadSetMenu = nullptr;       // "読込設定"
     QAction* WriteSetMenu = nullptr;      // "保存設定"
@@ -201,125 +162,18 @@ public:
     static const char* const SupportUrl;
     static const char* const LatestUrl;
 
-    // Page list ----------------------------------------------------------------------------
-public:
-    TWorkingPages WorkingPages;
-    TThumbNailList ThumbNailList;
-    int CurrentPage = -1;
-    // Whether a list item has been picked since the list was last refilled.
-    bool PagePicked = false;
-
-    // The path of a page's image file: Scanner folder + "/" + its FileName.
-    QString PagePath(const QString& fileName) const;
-    // Appends a page (its thumbnail made first). Throws PageError "ファイル形式エラー"
-    // before anything is appended when the image cannot be read.
-    void AddPage(const QString& file, const QString& note, const QString& bookmark);
-    bool HasPageFile(const QString& file) const { return WorkingPages.hasPageFile(file); }
-    // Makes the thumbnail of an image file (a name in the Scanner folder or a path), appends
-    // it to ThumbNailList and returns its index. Throws PageError "ファイル形式エラー".
-    int MakeThumbnail(const QString& file);
-    // Rebuilds the thumbnail at `index`; an unreadable file changes nothing.
-    void ReplaceThumbnail(const QString& file, int index);
-    void ResetThumbnails();
-    // Rebuilds every item and thumbnail at the current ImSize; false when there are no pages.
-    // A page whose image cannot be read gets a placeholder picture in its place; after the
-    // whole list is built, PageError "ファイル形式エラー" then says that some could not.
-    bool RedisplayPageList();
-    void ClearWorkingPages();
-    // Deletes the plain files of `folder`; the files left are held back (see
-    // holdBackScannerFiles).
-    void EmptyFolder(const QString& folder);
-    // Deletes the image files of the pages in the list; the files left are held back.
-    void RemovePageFiles();
-    // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
-    // appends it with `source` (origin, volume, place) and what it was read with. A page read
-    // before (the same image name and bytes) is passed over and false returned; another page
-    // whose name is taken by a file or a page is stored under a fresh free name. Throws
-    // PageError for a name that is not one plain file name, before anything is written.
-    bool AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                       const QString& bookmark, const PageSource& source);
-    void SelectPageByName(const QString& file);
-
-public slots:
-    void PagekakuninShow();
-    void PageControlChange();
-    void ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                          const QPoint& pos);
-    void ListView1Edited(int row, const QString& caption);
-    // A drag starts: the list's current item (the one pressed) becomes the drag source, once
-    // for the whole drag.
-    void ListView1StartDrag();
-    // Accepts only a drag of the list's own pages, started and still running.
-    bool ListView1DragOver(QObject* source, const QPoint& pos);
-    void ListView1DragDrop(const QPoint& pos);
-    // A key on the page list; true when it was taken (Delete deletes the highlighted page).
-    bool ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void EditMenuClick();
-    void PageDeleteClick();
-    void PasteMenuClick();
-    void displayMenuClick();
-    void PageRedispMenuClick();
-
-private:
-    void connectPageList();
-    // Appends a page whose thumbnail is made already; throws PageError for a null one.
-    void appendPage(const QString& file, const QString& note, const QString& bookmark,
-                    const QImage& thumbnail);
-    // Sets list item `row` from record `row`.
-    void refreshListItem(int row);
-    QImage thumbnailOf(int thumbIndex) const;
-    // A name for a page of a chart PDF whose own image name is taken.
-    QString freeStoredPageName() const;
-    // The image file of a deleted page leaves the Scanner folder, so that no later read takes
-    // it in again: to the desktop's trash, or where the start puts left-over pages.
-    void putDeletedPageAside(int row, const QString& fileName);
-    // Files of the Scanner folder that could not be deleted: each is logged, one box says how
-    // many, and every later read of the folder passes over them while they stay as they are.
-    void holdBackScannerFiles(const QStringList& left);
-    TScannerHeldFiles scannerHeld_;
-    bool deleteAllowed_ = true;
-    int dragSource_ = -1;
-    bool fillingList_ = false;
-
-    // Acquisition --------------------------------------------------------------------------
-public:
-    Scanner* TwainScanner = nullptr;
-
-    // The folder read's filter text from the file type settings; empty when none is on.
-    QString ImageFileFilter() const;
-    // Reads the Scanner folder into the working pages. Throws PageError at an unreadable
-    // image, the pages before it kept.
-    void ReadScannerFolder();
-    void AddScannerFiles(const QStringList& patterns);
-    // Takes the one file `name` of the Scanner folder into the pages, unless the list holds
-    // it already. False when it is not in the list afterwards: it is held back (panel 1 says
-    // so) or missing. Throws PageError for an unreadable image.
-    bool AddScannerFile(const QString& name);
+    // The pages area: the working pages, the page list and acquisition.
+    TPageList* Pages = nullptr;
     // Disables the main controls during a long operation and later gives each its state back.
     void SetBusy(bool on);
     // Whether a long operation is running.
     bool IsBusy() const { return busyDepth_ > 0; }
 
-public slots:
-    void ScannerReadClick();
-    void ReadFilesClick();
-    void TwainSourceMenuClick();
-    void TwainReadMenuClick();
-
 private:
-    void connectAcquisition();
-    void TwainAcquired(const QImage& image);
-    // The save dialog for a scanned page and the page's file.
-    void saveScannedPage(const QImage& image);
-    void TwainFailed(const QString& reason);
+    void connectPages();
     QList<QObject*> busyControls() const;
-    // Appends the files `names` of the Scanner folder, in that order, that are neither pages
-    // already nor held back; `heldBack_` counts the ones held back.
-    void addFolderFiles(const QStringList& names);
-    int heldBack_ = 0;
     QList<bool> busyStates_;
     int busyDepth_ = 0;
-    // ----------------------------------------------------------------------------------------
 
     // Page view and page tab ----------------------------------------------------------------
 public:
@@ -347,30 +201,10 @@ public:
     // them; on はい they are dropped and true is returned.
     bool ShownPageMayBeDropped();
 
-public slots:
-    void PenBtnClick();
-    void EraserBtnClick();
-    void LineBtnClick();
-    void CurcleBtnClick();
-    void SquareBtnClick();
-    void SpoitBtnClick();
-    void StrSetBtnClick();
-    void ColorBtnClick();
-    void DotSizeBoxClick();
-    void StrPropertyBtnClick();
-    void ZoomInBtnClick();
-    void ZoomOutBtnClick();
-    void RotLeftBtnClick();
-    void RotRieghtBtnClick();
-    void UpDownBtnClick();
-    void UndoBtnClick();
-    void KanjakakuninShow();
-    bool KanjakakuninHide();
-    void BeforeBtnClick();
-    void AfterBtnClick();
-
 private:
     friend class MainFormPageHost;
+    friend class MainFormAreaHost;
+    std::unique_ptr<MainFormAreaHost> areaHost_;
     void connectPageView();
     // Before a save from the tab "ページ": the edits of the shown page go into its record and
     // its changed pixels into its file. False when they could not be written.
@@ -380,6 +214,7 @@ private:
     // ----------------------------------------------------------------------------------------
 
 public slots:
+    void PageControlChange();
     void CloseButtonClick();
     void HelpMenuClick();
     void latestMenuClick();
@@ -452,10 +287,6 @@ private:
     // Import of chart PDFs ----------------------------------------------------------------
 public:
     TChartImport* ChartImport = nullptr;
-
-public slots:
-    void ImportClick();
-    void ImportMenuClick();
 
 private:
     void connectImport();
@@ -565,12 +396,7 @@ public:
     TPageSender* Sender = nullptr;
     TPrinterSetForm* PrinterSetForm = nullptr;
 
-    // Sets the send buttons' hints to SendName1 to SendName8.
-    void ShowSendHints();
-
 public slots:
-    void PrintButtonClick();
-    void PrintBtnClick();
     void PrinterMenuClick();
 
 private:

@@ -4,6 +4,8 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "pages/PageList.h"
+
 #include "patient/PatientTab.h"
 #include "core/HalfWidthDigits.h"
 
@@ -60,7 +62,7 @@ void TMainForm::cancelConfirmation() {
 void TMainForm::PagesAdded() {
     // "確認" (or "選択") held "保存" back only for want of pages; "確認" of the same number
     // would now be refused, so the pages that came by this road let the chart be saved.
-    if (!saveWaitsForPages_ || WorkingPages.isEmpty() || !NumberConfirmed ||
+    if (!saveWaitsForPages_ || Pages->WorkingPages.isEmpty() || !NumberConfirmed ||
         FilingState == TFilingState::Idle)
         return;
     saveWaitsForPages_ = false;

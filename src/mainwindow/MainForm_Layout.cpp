@@ -3,7 +3,7 @@
 
 #include "mainwindow/MainForm.h"
 
-#include "pages/PageListView.h"
+#include "pages/PageList.h"
 #include "platform/Controls.h"
 
 #include <QComboBox>
@@ -21,28 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    QPushButton* b = makeButton(caption, name, parent);
-    // As wide as the caption needs, so that the whole top panel fits a 1280-pixel screen.
-    b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
-    return b;
-}
-
-QToolButton* toolButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-// Names an editable combo box and the line edit inside it, which takes the keyboard focus and
-// is reached by a screen reader on its own.
-void nameEditableBox(QComboBox* box, const QString& name) {
-    box->setAccessibleName(name);
-    box->lineEdit()->setAccessibleName(name);
-}
 
 QLineEdit* statusLine(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -82,8 +60,8 @@ void TMainForm::buildLayout() {
 
     PageControl = new QTabWidget(central);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    Pagekakunin = buildPageListTab();
-    Kanjakakunin = buildPageTab();
+    Pagekakunin = Pages->BuildTab(this);
+    Kanjakakunin = PageTools.Build(this);
     KanjaKihon = buildPatientTab();
     DenpyoKinyu = buildSlipTab();
     PageControl->addTab(Pagekakunin, QStringLiteral("一覧"));
@@ -114,9 +92,9 @@ QWidget* TMainForm::buildTopPanel() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 6, 6, 6);
 
-    ImportBtn = button(QStringLiteral("インポート"), "ImportBtn", panel);
-    ClearButton = button(QStringLiteral("クリア"), "ClearButton", panel);
-    ScannerRead = button(QStringLiteral("取込"), "ScannerRead", panel);
+    ImportBtn = makeFittedButton(QStringLiteral("インポート"), "ImportBtn", panel);
+    ClearButton = makeFittedButton(QStringLiteral("クリア"), "ClearButton", panel);
+    ScannerRead = makeFittedButton(QStringLiteral("取込"), "ScannerRead", panel);
     ScannerRead->setToolTip(QStringLiteral("スキャナ画像読取"));
     row->addWidget(ImportBtn);
     row->addWidget(ClearButton);
@@ -130,7 +108,7 @@ QWidget* TMainForm::buildTopPanel() {
     IdEdit->setFont(bold);
     IdEdit->setFixedWidth(110);
     IdEdit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
-    PidBtn = button(QStringLiteral("確認"), "PidBtn", panel);
+    PidBtn = makeFittedButton(QStringLiteral("確認"), "PidBtn", panel);
     row->addWidget(labelFor(QStringLiteral("患者番号"), IdEdit, panel));
     row->addWidget(IdEdit);
     row->addWidget(PidBtn);
@@ -141,7 +119,7 @@ QWidget* TMainForm::buildTopPanel() {
     VolNoEdit->setFont(bold);
     VolNoEdit->setFixedWidth(80);
     VolNoEdit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
-    SubNoBtn = button(QStringLiteral("選択"), "SubNoBtn", panel);
+    SubNoBtn = makeFittedButton(QStringLiteral("選択"), "SubNoBtn", panel);
     row->addWidget(labelFor(QStringLiteral("連番"), VolNoEdit, panel));
     nameEditableBox(VolNoEdit, QStringLiteral("連番"));
     row->addWidget(VolNoEdit);
@@ -157,126 +135,19 @@ QWidget* TMainForm::buildTopPanel() {
     lines->addWidget(StatusMess3);
     row->addLayout(lines);
 
-    SaveButton = button(QStringLiteral("保存"), "SaveButton", panel);
+    SaveButton = makeFittedButton(QStringLiteral("保存"), "SaveButton", panel);
     SaveButton->setEnabled(false);
-    SearchBtn = button(QStringLiteral("検索"), "SearchBtn", panel);
-    PrintBtn = button(QStringLiteral("印刷"), "PrintBtn", panel);
-    EraseBtn = button(QStringLiteral("消去"), "EraseBtn", panel);
+    SearchBtn = makeFittedButton(QStringLiteral("検索"), "SearchBtn", panel);
+    PrintBtn = makeFittedButton(QStringLiteral("印刷"), "PrintBtn", panel);
+    EraseBtn = makeFittedButton(QStringLiteral("消去"), "EraseBtn", panel);
     row->addWidget(SaveButton);
     row->addWidget(SearchBtn);
     row->addWidget(PrintBtn);
     row->addWidget(EraseBtn);
     row->addStretch(1);
-    CloseButton = button(QStringLiteral("終了"), "CloseButton", panel);
+    CloseButton = makeFittedButton(QStringLiteral("終了"), "CloseButton", panel);
     row->addWidget(CloseButton);
     return panel;
-}
-
-QWidget* TMainForm::buildPageListTab() {
-    auto* tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("Pagekakunin"));
-    auto* layout = new QVBoxLayout(tab);
-    ListView1 = new TPageListView(tab);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("一覧"));
-    ListView1->setViewMode(QListView::IconMode);
-    ListView1->setResizeMode(QListView::Adjust);
-    ListView1->setMovement(QListView::Snap);
-    ListView1->setWrapping(true);
-    ListView1->setSpacing(6);
-    ListView1->setUniformItemSizes(true);
-    layout->addWidget(ListView1);
-    return tab;
-}
-
-QWidget* TMainForm::buildPageTab() {
-    auto* tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("Kanjakakunin"));
-    auto* layout = new QVBoxLayout(tab);
-
-    auto* tools = new QHBoxLayout;
-    PenBtn = toolButton(QStringLiteral("ペン"), "PenBtn", tab);
-    EraserBtn = toolButton(QStringLiteral("消しゴム"), "EraserBtn", tab);
-    LineBtn = toolButton(QStringLiteral("直線"), "LineBtn", tab);
-    CurcleBtn = toolButton(QStringLiteral("円"), "CurcleBtn", tab);
-    SquareBtn = toolButton(QStringLiteral("四角"), "SquareBtn", tab);
-    SpoitBtn = toolButton(QStringLiteral("スポイト"), "SpoitBtn", tab);
-    StrSetBtn = toolButton(QStringLiteral("文字"), "StrSetBtn", tab);
-    DispToolBtn = toolButton(QStringLiteral("ツール"), "DispToolBtn", tab);
-    ColorBtn = toolButton(QStringLiteral("色"), "ColorBtn", tab);
-    for (QToolButton* b : {PenBtn, EraserBtn, LineBtn, CurcleBtn, SquareBtn, SpoitBtn, StrSetBtn,
-                           DispToolBtn, ColorBtn})
-        tools->addWidget(b);
-    ColorPanel = new QFrame(tab);
-    ColorPanel->setObjectName(QStringLiteral("ColorPanel"));
-    ColorPanel->setFixedSize(22, 22);
-    ColorPanel->setFrameShape(QFrame::Box);
-    ColorPanel->setAutoFillBackground(true);
-    ColorPanel->setAccessibleName(QStringLiteral("色"));
-    tools->addWidget(ColorPanel);
-    DotSizeBox = new QComboBox(tab);
-    DotSizeBox->setObjectName(QStringLiteral("DotSizeBox"));
-    DotSizeBox->setToolTip(QStringLiteral("線幅"));
-    DotSizeBox->setAccessibleName(QStringLiteral("線幅"));
-    tools->addWidget(DotSizeBox);
-    StrPropertyBtn = toolButton(QStringLiteral("フォント"), "StrPropertyBtn", tab);
-    tools->addWidget(StrPropertyBtn);
-    StrBox = new QComboBox(tab);
-    StrBox->setObjectName(QStringLiteral("StrBox"));
-    StrBox->setEditable(true);
-    StrBox->setToolTip(QStringLiteral("テキスト"));
-    nameEditableBox(StrBox, QStringLiteral("テキスト"));
-    StrBox->setMinimumWidth(140);
-    tools->addWidget(StrBox);
-    ZoomInBtn = toolButton(QStringLiteral("拡大"), "ZoomInBtn", tab);
-    ZoomOutBtn = toolButton(QStringLiteral("縮小"), "ZoomOutBtn", tab);
-    RotLeftBtn = toolButton(QStringLiteral("左回転"), "RotLeftBtn", tab);
-    RotRieghtBtn = toolButton(QStringLiteral("右回転"), "RotRieghtBtn", tab);
-    UpDownBtn = toolButton(QStringLiteral("上下反転"), "UpDownBtn", tab);
-    UndoBtn = toolButton(QStringLiteral("元に戻す"), "UndoBtn", tab);
-    tools->addStretch(1);
-    layout->addLayout(tools);
-
-    // Second row: view, rotation, undo and the eight send buttons.
-    tools = new QHBoxLayout;
-    for (QToolButton* b : {ZoomInBtn, ZoomOutBtn, RotLeftBtn, RotRieghtBtn, UpDownBtn, UndoBtn})
-        tools->addWidget(b);
-    tools->addSpacing(8);
-    for (int i = 0; i < 8; ++i) {
-        const QString caption = QString::number(i + 1);
-        PrintButtons[i] = toolButton(caption, "", tab);
-        PrintButtons[i]->setObjectName(QStringLiteral("Print%1Button").arg(i + 1));
-        PrintButtons[i]->setAccessibleName(QStringLiteral("送信%1").arg(i + 1));
-        tools->addWidget(PrintButtons[i]);
-    }
-    tools->addStretch(1);
-    layout->addLayout(tools);
-
-    // The page view (Image1) is put into the scroll box by the page view area.
-    ScrollBox1 = new QScrollArea(tab);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    layout->addWidget(ScrollBox1, 1);
-
-    auto* bottom = new QHBoxLayout;
-    BeforeBtn = button(QStringLiteral("前頁"), "BeforeBtn", tab);
-    AfterBtn = button(QStringLiteral("次頁"), "AfterBtn", tab);
-    ShioriBox = new QComboBox(tab);
-    ShioriBox->setObjectName(QStringLiteral("ShioriBox"));
-    ShioriBox->setEditable(true);
-    ShioriBox->setToolTip(QStringLiteral("しおり"));
-    nameEditableBox(ShioriBox, QStringLiteral("しおり"));
-    ShioriBox->setMinimumWidth(200);
-    NoteMemo = new QPlainTextEdit(tab);
-    NoteMemo->setObjectName(QStringLiteral("NoteMemo"));
-    NoteMemo->setFixedHeight(60);
-    bottom->addWidget(BeforeBtn);
-    bottom->addWidget(AfterBtn);
-    bottom->addWidget(labelFor(QStringLiteral("しおり"), ShioriBox, tab));
-    bottom->addWidget(ShioriBox);
-    bottom->addWidget(labelFor(QStringLiteral("メモ"), NoteMemo, tab));
-    bottom->addWidget(NoteMemo, 1);
-    layout->addLayout(bottom);
-    return tab;
 }
 
 QWidget* TMainForm::buildPatientTab() {
@@ -294,23 +165,23 @@ void TMainForm::buildMainMenu() {
     };
 
     QMenu* file = PopMainMenu->addMenu(QStringLiteral("ファイル"));
-    ImageFileReadMenu = add(file, QStringLiteral("画像ファイル読込み"));
+    Pages->ImageFileReadMenu = add(file, QStringLiteral("画像ファイル読込み"));
     FileImportMenu = add(file, QStringLiteral("ファイルインポート"));
-    TwainReadMenu = add(file, QStringLiteral("Ｔｗａｉｎ読取り"));
+    Pages->TwainReadMenu = add(file, QStringLiteral("Ｔｗａｉｎ読取り"));
     file->addSeparator();
-    TwainSelectMenu = add(file, QStringLiteral("Ｔｗａｉｎ装置選択"));
+    Pages->TwainSelectMenu = add(file, QStringLiteral("Ｔｗａｉｎ装置選択"));
     file->addSeparator();
     ExitMenu = add(file, QStringLiteral("終了"));
 
     QMenu* edit = PopMainMenu->addMenu(QStringLiteral("編集"));
     ErrorClearMenu = add(edit, QStringLiteral("エラーログのクリア"));
     edit->addSeparator();
-    PageDeleteMenu = add(edit, QStringLiteral("ページの削除"));
+    Pages->PageDeleteMenu = add(edit, QStringLiteral("ページの削除"));
     edit->addSeparator();
-    PasteMenu = add(edit, QStringLiteral("貼り付け"));
+    Pages->PasteMenu = add(edit, QStringLiteral("貼り付け"));
 
     QMenu* view = PopMainMenu->addMenu(QStringLiteral("表示"));
-    PageRedrawMenu = add(view, QStringLiteral("ページ確認の再描画"));
+    Pages->PageRedrawMenu = add(view, QStringLiteral("ページ確認の再描画"));
     view->addSeparator();
     ErrorShowMenu = add(view, QStringLiteral("エラーログの表示"));
 

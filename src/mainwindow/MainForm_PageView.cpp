@@ -7,6 +7,7 @@
 #include "pageview/PageCanvas.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
+#include "pages/PageList.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -21,25 +22,15 @@ class MainFormPageHost : public TPageHost {
 public:
     explicit MainFormPageHost(TMainForm& form) : form_(form) {}
 
-    TWorkingPages& workingPages() override { return form_.WorkingPages; }
-    int currentPage() const override { return form_.CurrentPage; }
-    void setCurrentPage(int index) override {
-        form_.CurrentPage = index;
-        // The list keeps the shown page picked, so that what the list marks is the page the
-        // list's actions work on.
-        form_.fillingList_ = true;
-        form_.ListView1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-        form_.fillingList_ = false;
+    TWorkingPages& workingPages() override { return form_.Pages->WorkingPages; }
+    int currentPage() const override { return form_.Pages->CurrentPage; }
+    void setCurrentPage(int index) override { form_.Pages->PickPage(index); }
+    bool pagePicked() const override { return form_.Pages->PagePicked; }
+    QString pagePath(const QString& fileName) const override {
+        return form_.Pages->PagePath(fileName);
     }
-    bool pagePicked() const override { return form_.PagePicked; }
-    QString pagePath(const QString& fileName) const override { return form_.PagePath(fileName); }
     void pageRecordChanged(int index, bool imageWritten) override {
-        APageList& page = form_.WorkingPages[index];
-        if (imageWritten) {
-            page.ImageWritten = true;
-            form_.ReplaceThumbnail(page.FileName, page.ThumbIndex);
-        }
-        form_.refreshListItem(index);
+        form_.Pages->PageRecordChanged(index, imageWritten);
     }
     int showImage() const override { return form_.Reg.ShowImage; }
     void setShowImage(int zoomIndex) override { form_.Reg.ShowImage = zoomIndex; }
@@ -51,54 +42,57 @@ private:
 };
 
 void TMainForm::connectPageView() {
-    const TPageViewControls controls{PenBtn,   EraserBtn, LineBtn,     CurcleBtn,  SquareBtn,
-                                     SpoitBtn, StrSetBtn, DispToolBtn, ColorPanel, DotSizeBox,
-                                     StrBox,   UndoBtn,   ScrollBox1};
+    TPageTabWidgets& t = PageTools;
+    const TPageViewControls controls{t.PenBtn,     t.EraserBtn,  t.LineBtn,     t.CurcleBtn,
+                                     t.SquareBtn,  t.SpoitBtn,   t.StrSetBtn,   t.DispToolBtn,
+                                     t.ColorPanel, t.DotSizeBox, t.StrBox,      t.UndoBtn,
+                                     t.ScrollBox1};
     PageView = new TPageView(
         controls, [this](int panel, const QString& text) { SetStatus(panel, text); }, this);
-    Image1 = PageView->canvas();
     PageView->SetFiledArea([this] {
         return Reg.Stretch ? chartLayoutArea(Reg.PdfPageWidth, Reg.PdfPageHeight) : QSize();
     });
     pageHost_ = std::make_unique<MainFormPageHost>(*this);
     PageTab = std::make_unique<TPageTab>(
-        *PageView, *pageHost_, TPageTabControls{BeforeBtn, AfterBtn, ShioriBox, NoteMemo});
-    UndoBtn->setEnabled(false);
-    DispToolBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        *PageView, *pageHost_, TPageTabControls{t.BeforeBtn, t.AfterBtn, t.ShioriBox, t.NoteMemo});
+    t.UndoBtn->setEnabled(false);
+    t.DispToolBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // What is typed into the bookmark and text boxes is used, never added to their preset
     // lists (which are written back to Shiori.txt and Comment.txt at the close).
-    ShioriBox->setInsertPolicy(QComboBox::NoInsert);
-    StrBox->setInsertPolicy(QComboBox::NoInsert);
+    t.ShioriBox->setInsertPolicy(QComboBox::NoInsert);
+    t.StrBox->setInsertPolicy(QComboBox::NoInsert);
 
+    // The page view's own handlers take the clicks of its tools.
     const struct {
         QToolButton* button;
-        void (TMainForm::*handler)();
-    } buttons[] = {{PenBtn, &TMainForm::PenBtnClick},
-                   {EraserBtn, &TMainForm::EraserBtnClick},
-                   {LineBtn, &TMainForm::LineBtnClick},
-                   {CurcleBtn, &TMainForm::CurcleBtnClick},
-                   {SquareBtn, &TMainForm::SquareBtnClick},
-                   {SpoitBtn, &TMainForm::SpoitBtnClick},
-                   {StrSetBtn, &TMainForm::StrSetBtnClick},
-                   {ColorBtn, &TMainForm::ColorBtnClick},
-                   {StrPropertyBtn, &TMainForm::StrPropertyBtnClick},
-                   {ZoomInBtn, &TMainForm::ZoomInBtnClick},
-                   {ZoomOutBtn, &TMainForm::ZoomOutBtnClick},
-                   {RotLeftBtn, &TMainForm::RotLeftBtnClick},
-                   {RotRieghtBtn, &TMainForm::RotRieghtBtnClick},
-                   {UpDownBtn, &TMainForm::UpDownBtnClick},
-                   {UndoBtn, &TMainForm::UndoBtnClick}};
+        void (TPageView::*handler)();
+    } buttons[] = {{t.PenBtn, &TPageView::PenBtnClick},
+                   {t.EraserBtn, &TPageView::EraserBtnClick},
+                   {t.LineBtn, &TPageView::LineBtnClick},
+                   {t.CurcleBtn, &TPageView::CurcleBtnClick},
+                   {t.SquareBtn, &TPageView::SquareBtnClick},
+                   {t.SpoitBtn, &TPageView::SpoitBtnClick},
+                   {t.StrSetBtn, &TPageView::StrSetBtnClick},
+                   {t.ColorBtn, &TPageView::ColorBtnClick},
+                   {t.StrPropertyBtn, &TPageView::StrPropertyBtnClick},
+                   {t.ZoomInBtn, &TPageView::ZoomInBtnClick},
+                   {t.ZoomOutBtn, &TPageView::ZoomOutBtnClick},
+                   {t.RotLeftBtn, &TPageView::RotLeftBtnClick},
+                   {t.RotRieghtBtn, &TPageView::RotRieghtBtnClick},
+                   {t.UpDownBtn, &TPageView::UpDownBtnClick},
+                   {t.UndoBtn, &TPageView::UndoBtnClick}};
     for (const auto& b : buttons)
-        connect(b.button, &QToolButton::clicked, this, b.handler);
-    connect(DotSizeBox, &QComboBox::activated, this, &TMainForm::DotSizeBoxClick);
-    connect(BeforeBtn, &QPushButton::clicked, this, &TMainForm::BeforeBtnClick);
-    connect(AfterBtn, &QPushButton::clicked, this, &TMainForm::AfterBtnClick);
+        connect(b.button, &QToolButton::clicked, PageView, b.handler);
+    connect(t.DotSizeBox, &QComboBox::activated, PageView, &TPageView::DotSizeBoxClick);
+    TPageTab* tab = PageTab.get();
+    connect(t.BeforeBtn, &QPushButton::clicked, PageView, [tab] { tab->BeforeBtnClick(); });
+    connect(t.AfterBtn, &QPushButton::clicked, PageView, [tab] { tab->AfterBtnClick(); });
 
     // The page tab is left (its page written back) before the tab shown is set up.
     lastTab_ = PageControl->currentWidget();
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* shown = PageControl->currentWidget();
-        if (lastTab_ == Kanjakakunin && shown != Kanjakakunin && !KanjakakuninHide()) {
+        if (lastTab_ == Kanjakakunin && shown != Kanjakakunin && !PageTab->KanjakakuninHide()) {
             // The page holds changes that could not be stored: the tab stays, and the page
             // is not shown afresh (which would drop them).
             const QSignalBlocker quiet(PageControl);
@@ -107,7 +101,7 @@ void TMainForm::connectPageView() {
         }
         lastTab_ = shown;
         if (shown == Kanjakakunin)
-            KanjakakuninShow();
+            PageTab->KanjakakuninShow();
     });
 }
 
@@ -144,65 +138,4 @@ bool TMainForm::ShownPageMayBeDropped() {
         return false;
     PageTab->DiscardChanges();
     return true;
-}
-
-void TMainForm::PenBtnClick() {
-    PageView->ChooseTool(TTool::Pen);
-}
-void TMainForm::EraserBtnClick() {
-    PageView->ChooseTool(TTool::Eraser);
-}
-void TMainForm::LineBtnClick() {
-    PageView->ChooseTool(TTool::Line);
-}
-void TMainForm::CurcleBtnClick() {
-    PageView->ChooseTool(TTool::Circle);
-}
-void TMainForm::SquareBtnClick() {
-    PageView->ChooseTool(TTool::Square);
-}
-void TMainForm::SpoitBtnClick() {
-    PageView->ChooseTool(TTool::Spoit);
-}
-void TMainForm::StrSetBtnClick() {
-    PageView->ChooseTool(TTool::Text);
-}
-void TMainForm::ColorBtnClick() {
-    PageView->ColorBtnClick();
-}
-void TMainForm::DotSizeBoxClick() {
-    PageView->DotSizeBoxClick(DotSizeBox->currentIndex());
-}
-void TMainForm::StrPropertyBtnClick() {
-    PageView->StrPropertyBtnClick();
-}
-void TMainForm::ZoomInBtnClick() {
-    PageView->ZoomInBtnClick();
-}
-void TMainForm::ZoomOutBtnClick() {
-    PageView->ZoomOutBtnClick();
-}
-void TMainForm::RotLeftBtnClick() {
-    PageView->RotLeftBtnClick();
-}
-void TMainForm::RotRieghtBtnClick() {
-    PageView->RotRieghtBtnClick();
-}
-void TMainForm::UpDownBtnClick() {
-    PageView->UpDownBtnClick();
-}
-void TMainForm::UndoBtnClick() {
-    PageView->UndoBtnClick();
-}
-void TMainForm::KanjakakuninShow() {
-    PageTab->KanjakakuninShow();
-}
-bool TMainForm::KanjakakuninHide() {
-    return PageTab->KanjakakuninHide();
-}
-void TMainForm::BeforeBtnClick() {
-    PageTab->BeforeBtnClick();
-}
-void TMainForm::AfterBtnClick() {
-    PageTab->AfterBtnClick();
 }

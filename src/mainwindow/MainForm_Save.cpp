@@ -3,6 +3,8 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "pages/PageList.h"
+
 #include "chartfile/ChartPdfWriterError.h"
 #include "chartfile/ChartPdfWriterPages.h"
 #include "mainwindow/NotMakeFolderDialog.h"
@@ -83,8 +85,8 @@ void TMainForm::WriteVolumePdf(const QString& path, const IndexRow* journalRow) 
     QList<ChartPageInput> pages;
     // A volume whose state is Idle gets no page, and so fails to be written.
     if (FilingState != TFilingState::Idle) {
-        for (const APageList& page : WorkingPages)
-            pages.append({PagePath(pageNameOf(page.FileName)), page.Note, page.Bookmark});
+        for (const APageList& page : Pages->WorkingPages)
+            pages.append({Pages->PagePath(pageNameOf(page.FileName)), page.Note, page.Bookmark});
     }
     const ChartPdfSettings settings{Reg.PdfPageWidth, Reg.PdfPageHeight, Reg.Stretch, Reg.Quality};
 

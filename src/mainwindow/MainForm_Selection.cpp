@@ -4,6 +4,8 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "pages/PageList.h"
+
 #include "chartfile/ChartFileReader.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
@@ -77,25 +79,23 @@ void TMainForm::ResetSelection() {
     EraseBtn->setEnabled(false);
     SearchBtn->setEnabled(true);
     CloseButton->setEnabled(true);
-    BeforeBtn->setEnabled(false);
-    AfterBtn->setEnabled(false);
+    PageTools.BeforeBtn->setEnabled(false);
+    PageTools.AfterBtn->setEnabled(false);
     PatientTab->ClearPatientFields();
     openedKeys_ = PatientTab->keys();
 }
 
 void TMainForm::ResetChart(TScannerReset scanner) {
     if (scanner == TScannerReset::ListPages)
-        RemovePageFiles();
+        Pages->RemovePageFiles();
     else
-        EmptyFolder(Ws.scannerDir());
-    ClearWorkingPages();
-    fillingList_ = true;
-    ListView1->clear();
-    fillingList_ = false;
-    CurrentPage = -1;
-    PagePicked = false;
+        Pages->EmptyFolder(Ws.scannerDir());
+    Pages->ClearWorkingPages();
+    Pages->ClearList();
+    Pages->CurrentPage = -1;
+    Pages->PagePicked = false;
     LastPatientNo = 0;
-    ResetThumbnails();
+    Pages->ResetThumbnails();
     NumberConfirmed = false;
     patientAccepted_ = false;
     ResetSelection();
@@ -179,7 +179,7 @@ void TMainForm::PidBtnClick() {
         for (QWidget* control : {static_cast<QWidget*>(SubNoBtn), static_cast<QWidget*>(VolNoEdit),
                                  static_cast<QWidget*>(PrintBtn), static_cast<QWidget*>(EraseBtn)})
             control->setEnabled(false);
-        if (WorkingPages.isEmpty()) {
+        if (Pages->WorkingPages.isEmpty()) {
             SetStatus(1, QStringLiteral("書き込みデータが必要です。"));
             SaveButton->setEnabled(false);
             saveWaitsForPages_ = true;
@@ -287,7 +287,7 @@ void TMainForm::SubNoBtnClick() {
     }
 
     StatusMess3->setText(QStringLiteral("端末番号 ") + Reg.KaCode);
-    if (SaveButton->isEnabled() && WorkingPages.isEmpty()) {
+    if (SaveButton->isEnabled() && Pages->WorkingPages.isEmpty()) {
         Dialogs::instance().message(
             this, Dialogs::Kind::Error,
             QStringLiteral("カルテデータがありません\nスキャンして下さい。"), Dialogs::Ok);
@@ -308,7 +308,7 @@ bool TMainForm::loadSelectedVolume() {
     source.Position = 0;
     try {
         ReadChartPdf(toNativePath(VolumePath), [this, &source](const ChartPdfPage& page) {
-            if (AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source))
+            if (Pages->AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source))
                 ++source.Position;
             // The window repaints between pages of a long volume.
             QCoreApplication::processEvents();
@@ -331,15 +331,15 @@ bool TMainForm::loadSelectedVolume() {
         return false;
     }
 
-    PageDeleteMenu->setEnabled(ListView1->count() > 0);
+    Pages->PageDeleteMenu->setEnabled(Pages->ListView1->count() > 0);
     PageControl->setCurrentWidget(Pagekakunin);
-    if (WorkingPages.isEmpty()) {
-        CurrentPage = -1;
+    if (Pages->WorkingPages.isEmpty()) {
+        Pages->CurrentPage = -1;
     } else {
-        CurrentPage = 0;
-        PagePicked = true;
-        ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        ListView1->setFocus();
+        Pages->CurrentPage = 0;
+        Pages->PagePicked = true;
+        Pages->ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        Pages->ListView1->setFocus();
     }
     return true;
 }

@@ -1,11 +1,11 @@
-// Printing and sending: the eight send buttons hand the shown page to the send unit, "印刷"
-// opens the current volume's chart PDF in the desktop's PDF reader, and "送信先設定" edits
-// the destinations.
+// Printing and sending: the eight send buttons and "印刷" are the send unit's, "送信先設定"
+// edits the destinations.
 
 #include "mainwindow/MainForm.h"
 
-#include "send/PageSender.h"
+#include "mainwindow/MainFormHosts.h"
 #include "platform/Dialogs.h"
+#include "send/PageSender.h"
 #include "settings/PrinterSetForm.h"
 
 #include <QAction>
@@ -13,27 +13,15 @@
 #include <QToolButton>
 
 void TMainForm::connectSending() {
-    Sender = new TPageSender(*this);
+    Sender = new TPageSender(*areaHost_, this);
     PrinterSetForm = new TPrinterSetForm(this);
-    for (QToolButton* button : PrintButtons)
-        connect(button, &QToolButton::clicked, this, &TMainForm::PrintButtonClick);
-    connect(PrintBtn, &QPushButton::clicked, this, &TMainForm::PrintBtnClick);
+    for (int i = 0; i < 8; ++i) {
+        Sender->PrintButtons[i] = PageTools.PrintButtons[i];
+        connect(PageTools.PrintButtons[i], &QToolButton::clicked, Sender,
+                &TPageSender::PrintButtonClick);
+    }
+    connect(PrintBtn, &QPushButton::clicked, Sender, &TPageSender::PrintBtnClick);
     connect(PrinterSetMenu, &QAction::triggered, this, &TMainForm::PrinterMenuClick);
-}
-
-void TMainForm::ShowSendHints() {
-    for (int i = 0; i < 8; ++i)
-        PrintButtons[i]->setToolTip(Reg.SendName[i]);
-}
-
-void TMainForm::PrintButtonClick() {
-    for (int i = 0; i < 8; ++i)
-        if (sender() == PrintButtons[i])
-            Sender->Send(i);
-}
-
-void TMainForm::PrintBtnClick() {
-    Sender->OpenFiledVolume();
 }
 
 void TMainForm::PrinterMenuClick() {
@@ -44,5 +32,5 @@ void TMainForm::PrinterMenuClick() {
     if (Dialogs::instance().exec(PrinterSetForm) != QDialog::Accepted)
         return;
     PrinterSetForm->Store(Reg);
-    ShowSendHints();
+    Sender->ShowSendHints();
 }

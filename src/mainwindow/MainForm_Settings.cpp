@@ -3,6 +3,8 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "pages/PageList.h"
+
 #include "patient/PatientTab.h"
 #include "pages/WorkingPages.h"
 #include "platform/Dialogs.h"
@@ -43,8 +45,8 @@ void TMainForm::resizePageList() {
     try {
         // With no pages the list is not rebuilt; its thumbnails still take the new size, so
         // that the pages taken in next are shown at the size just chosen.
-        if (!RedisplayPageList())
-            ResetThumbnails();
+        if (!Pages->RedisplayPageList())
+            Pages->ResetThumbnails();
     } catch (const PageError& e) {
         // The items built before the unreadable page stay.
         Dialogs::instance().message(this, Dialogs::Kind::Error, e.message(), Dialogs::Ok);

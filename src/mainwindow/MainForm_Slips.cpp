@@ -4,6 +4,7 @@
 #include "mainwindow/MainForm.h"
 
 #include "mainwindow/ErrorLogForm.h"
+#include "pages/PageList.h"
 #include "slips/SlipEntryHost.h"
 #include "slips/SlipEntryTab.h"
 
@@ -29,11 +30,11 @@ public:
     bool addSlipPage(const QString& fileName) override {
         // Only the slip's own page joins: the other files of the Scanner folder wait for
         // "取込", where the user sees what is taken in.
-        if (!form_.AddScannerFile(fileName))
+        if (!form_.Pages->AddScannerFile(fileName))
             return false;
-        form_.SelectPageByName(fileName);
-        if (const int row = form_.WorkingPages.lastIndexOfName(fileName); row >= 0)
-            form_.WorkingPages[row].Source.Origin = PageOrigin::Slip;
+        form_.Pages->SelectPageByName(fileName);
+        if (const int row = form_.Pages->WorkingPages.lastIndexOfName(fileName); row >= 0)
+            form_.Pages->WorkingPages[row].Source.Origin = PageOrigin::Slip;
         form_.PagesAdded();
         return true;
     }

@@ -4,6 +4,8 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "pages/PageList.h"
+
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 #include "patient/PatientTab.h"
@@ -20,14 +22,14 @@ bool TMainForm::shownPageHoldsChanges(int patientNo) {
         return false;
     // The boxes of the tab are the shown page's bookmark and note.
     PageTab->TakePageEdits();
-    const PageSource& source = WorkingPages.at(CurrentPage).Source;
+    const PageSource& source = Pages->WorkingPages.at(Pages->CurrentPage).Source;
     if (patientNo >= 0 && (source.Origin != PageOrigin::Stored || source.PatientNo != patientNo))
         return false;
-    return PageView->PageChanged() || WorkingPages.pageUnsaved(CurrentPage);
+    return PageView->PageChanged() || Pages->WorkingPages.pageUnsaved(Pages->CurrentPage);
 }
 
 bool TMainForm::workWouldBeLost(bool countScannerFiles) {
-    if (shownPageHoldsChanges() || WorkingPages.hasUnsavedPages())
+    if (shownPageHoldsChanges() || Pages->WorkingPages.hasUnsavedPages())
         return true;
     if (PatientTab->keys() != openedKeys_)
         return true;
@@ -36,9 +38,9 @@ bool TMainForm::workWouldBeLost(bool countScannerFiles) {
         // a file held back from reads is no page of anybody's.
         const QStringList files =
             QDir(Ws.scannerDir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        const QStringList held = scannerHeld_.heldAmong(Ws.scannerDir(), files);
+        const QStringList held = Pages->ScannerHeld().heldAmong(Ws.scannerDir(), files);
         for (const QString& file : files)
-            if (!HasPageFile(file) && !held.contains(file))
+            if (!Pages->HasPageFile(file) && !held.contains(file))
                 return true;
     }
     return false;
@@ -48,19 +50,19 @@ bool TMainForm::settleOtherPatientsPages(int patientNo) {
     // Every answer is taken before anything is dropped: a refusal of the second question
     // leaves the list as it was.
     QList<int> dropped;
-    for (const int other : WorkingPages.storedPatients()) {
+    for (const int other : Pages->WorkingPages.storedPatients()) {
         if (other == patientNo)
             continue;
         const QString question = QStringLiteral("一覧に患者番号 %1 のページが %2 ページあります。"
                                                 "患者番号 %3 のカルテに加えますか？")
                                      .arg(other)
-                                     .arg(WorkingPages.storedRowsOf(other).size())
+                                     .arg(Pages->WorkingPages.storedRowsOf(other).size())
                                      .arg(patientNo);
         if (Dialogs::instance().message(this, Dialogs::Kind::Confirmation, question,
                                         Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) ==
             Dialogs::Yes)
             continue;
-        if ((WorkingPages.patientUnsaved(other) || shownPageHoldsChanges(other)) &&
+        if ((Pages->WorkingPages.patientUnsaved(other) || shownPageHoldsChanges(other)) &&
             Dialogs::instance().message(
                 this, Dialogs::Kind::Confirmation,
                 QStringLiteral("患者番号 %1 のページに保存していない変更があります。破棄しますか？")
@@ -77,36 +79,32 @@ bool TMainForm::settleOtherPatientsPages(int patientNo) {
 }
 
 void TMainForm::dropPatientPages(int patientNo) {
-    const QString current = CurrentPage >= 0 && CurrentPage < WorkingPages.count()
-                                ? WorkingPages.at(CurrentPage).FileName
+    const QString current = Pages->CurrentPage >= 0 && Pages->CurrentPage < Pages->WorkingPages.count()
+                                ? Pages->WorkingPages.at(Pages->CurrentPage).FileName
                                 : QString();
-    const QList<int> rows = WorkingPages.storedRowsOf(patientNo);
+    const QList<int> rows = Pages->WorkingPages.storedRowsOf(patientNo);
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        const QString file = PagePath(WorkingPages.at(*row).FileName);
-        WorkingPages.removeAt(*row, TWorkingPages::Removal::Drop);
-        fillingList_ = true;
-        delete ListView1->takeItem(*row);
-        fillingList_ = false;
+        const QString file = Pages->PagePath(Pages->WorkingPages.at(*row).FileName);
+        Pages->WorkingPages.removeAt(*row, TWorkingPages::Removal::Drop);
+        Pages->TakeListItem(*row);
         discardPageFile(file);
     }
     // The page picked stays picked where it went; a page dropped is no longer shown.
-    CurrentPage = current.isEmpty() ? -1 : WorkingPages.lastIndexOfName(current);
-    if (CurrentPage < 0) {
-        PagePicked = false;
+    Pages->CurrentPage = current.isEmpty() ? -1 : Pages->WorkingPages.lastIndexOfName(current);
+    if (Pages->CurrentPage < 0) {
+        Pages->PagePicked = false;
         PageTab->ClearPage();
-        ListView1->clearSelection();
-        ListView1->setCurrentItem(nullptr);
+        Pages->ListView1->clearSelection();
+        Pages->ListView1->setCurrentItem(nullptr);
     } else {
-        fillingList_ = true;
-        ListView1->setCurrentRow(CurrentPage, QItemSelectionModel::ClearAndSelect);
-        fillingList_ = false;
+        Pages->PickPage(Pages->CurrentPage);
     }
-    PageDeleteMenu->setEnabled(!WorkingPages.isEmpty());
+    Pages->PageDeleteMenu->setEnabled(!Pages->WorkingPages.isEmpty());
 }
 
 void TMainForm::discardPageFile(const QString& path) {
     // Restorable from the desktop's trash, or kept where the start puts left-over pages; a
     // file that stays is held back from every later read of the Scanner folder.
     if (moveScannerFile(path, scannerKeepFolder()) == ScannerFileMove::Stuck)
-        holdBackScannerFiles({path});
+        Pages->holdBackScannerFiles({path});
 }

@@ -1,7 +1,10 @@
 // The page list of the main window: the working pages shown as thumbnails on the tab "一覧",
 // picking, deleting, moving by drag and drop, captions as bookmarks, rebuilding.
 
-#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+
+#include "core/Registory.h"
+#include "core/Workspace.h"
 
 #include "pages/PageListView.h"
 #include "pages/ScannerLeftovers.h"
@@ -25,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,7 +42,7 @@ QString formatError() {
 // drop handling is kept out: a drop moves a page as the handler says, nothing else.
 class PageListEvents : public QObject {
 public:
-    PageListEvents(TMainForm* form, QListWidget* list) : QObject(list), form_(form), list_(list) {
+    PageListEvents(TPageList* form, QListWidget* list) : QObject(list), form_(form), list_(list) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
     }
@@ -90,7 +94,7 @@ protected:
     }
 
 private:
-    TMainForm* form_;
+    TPageList* form_;
     QListWidget* list_;
 };
 
@@ -100,7 +104,28 @@ QMenu* menuOf(QAction* item) {
 
 } // namespace
 
-void TMainForm::connectPageList() {
+TPageList::TPageList(TPageListHost& host, QObject* parent) : QObject(parent), host_(host) {
+    setObjectName(QStringLiteral("Pages"));
+}
+
+QWidget* TPageList::BuildTab(QWidget* parent) {
+    auto* tab = new QWidget(parent);
+    tab->setObjectName(QStringLiteral("Pagekakunin"));
+    auto* layout = new QVBoxLayout(tab);
+    ListView1 = new TPageListView(tab);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("一覧"));
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setResizeMode(QListView::Adjust);
+    ListView1->setMovement(QListView::Snap);
+    ListView1->setWrapping(true);
+    ListView1->setSpacing(6);
+    ListView1->setUniformItemSizes(true);
+    layout->addWidget(ListView1);
+    return tab;
+}
+
+void TPageList::Connect() {
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                QAbstractItemView::EditKeyPressed);
@@ -111,11 +136,11 @@ void TMainForm::connectPageList() {
     ListView1->viewport()->setAcceptDrops(true);
     ListView1->setDragDropMode(QAbstractItemView::DragDrop);
     ListView1->setDefaultDropAction(Qt::CopyAction);
-    ThumbNailList.reset(TThumbNailList::sideFor(Reg.ImSize));
+    ThumbNailList.reset(TThumbNailList::sideFor(host_.reg().ImSize));
     ListView1->setIconSize(QSize(ThumbNailList.side(), ThumbNailList.side()));
     new PageListEvents(this, ListView1);
     if (auto* view = qobject_cast<TPageListView*>(ListView1)) {
-        connect(view, &TPageListView::dragStarted, this, &TMainForm::ListView1StartDrag);
+        connect(view, &TPageListView::dragStarted, this, &TPageList::ListView1StartDrag);
         connect(view, &TPageListView::dragEnded, this, [this] { dragSource_ = -1; });
     }
 
@@ -123,28 +148,54 @@ void TMainForm::connectPageList() {
         if (!fillingList_)
             ListView1Edited(ListView1->row(item), item->text());
     });
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
-        PageControlChange();
-        if (PageControl->currentWidget() == Pagekakunin)
-            PagekakuninShow();
-    });
-    connect(menuOf(PageDeleteMenu), &QMenu::aboutToShow, this, &TMainForm::EditMenuClick);
-    connect(menuOf(PageRedrawMenu), &QMenu::aboutToShow, this, &TMainForm::displayMenuClick);
-    connect(PageDeleteMenu, &QAction::triggered, this, &TMainForm::PageDeleteClick);
-    connect(PasteMenu, &QAction::triggered, this, &TMainForm::PasteMenuClick);
-    connect(PageRedrawMenu, &QAction::triggered, this, &TMainForm::PageRedispMenuClick);
+    connect(menuOf(PageDeleteMenu), &QMenu::aboutToShow, this, &TPageList::EditMenuClick);
+    connect(menuOf(PageRedrawMenu), &QMenu::aboutToShow, this, &TPageList::displayMenuClick);
+    connect(PageDeleteMenu, &QAction::triggered, this, &TPageList::PageDeleteClick);
+    connect(PasteMenu, &QAction::triggered, this, &TPageList::PasteMenuClick);
+    connect(PageRedrawMenu, &QAction::triggered, this, &TPageList::PageRedispMenuClick);
+    connectAcquisition();
 }
 
-QString TMainForm::PagePath(const QString& fileName) const {
-    return Ws.scannerDir() + QLatin1Char('/') + fileName;
+void TPageList::ClearList() {
+    fillingList_ = true;
+    ListView1->clear();
+    fillingList_ = false;
 }
 
-QImage TMainForm::thumbnailOf(int thumbIndex) const {
+void TPageList::TakeListItem(int row) {
+    fillingList_ = true;
+    delete ListView1->takeItem(row);
+    fillingList_ = false;
+}
+
+void TPageList::PickPage(int index) {
+    CurrentPage = index;
+    // The list keeps the shown page picked, so that what the list marks is the page the
+    // list's actions work on.
+    fillingList_ = true;
+    ListView1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    fillingList_ = false;
+}
+
+void TPageList::PageRecordChanged(int index, bool imageWritten) {
+    APageList& page = WorkingPages[index];
+    if (imageWritten) {
+        page.ImageWritten = true;
+        ReplaceThumbnail(page.FileName, page.ThumbIndex);
+    }
+    refreshListItem(index);
+}
+
+QString TPageList::PagePath(const QString& fileName) const {
+    return host_.workspace().scannerDir() + QLatin1Char('/') + fileName;
+}
+
+QImage TPageList::thumbnailOf(int thumbIndex) const {
     return thumbIndex >= 0 && thumbIndex < ThumbNailList.count() ? ThumbNailList.at(thumbIndex)
                                                                  : QImage();
 }
 
-void TMainForm::refreshListItem(int row) {
+void TPageList::refreshListItem(int row) {
     QListWidgetItem* item = ListView1->item(row);
     if (!item || row >= WorkingPages.count())
         return;
@@ -155,18 +206,18 @@ void TMainForm::refreshListItem(int row) {
     fillingList_ = false;
 }
 
-int TMainForm::MakeThumbnail(const QString& file) {
-    SetStatus(1, QStringLiteral("少々お待ちください。"));
+int TPageList::MakeThumbnail(const QString& file) {
+    host_.setStatus(1, QStringLiteral("少々お待ちください。"));
     const QString path = file.contains(QLatin1Char('/')) ? file : PagePath(file);
     const QImage thumbnail = loadThumbnail(path, ThumbNailList.side());
     if (thumbnail.isNull())
         throw PageError(formatError());
     const int index = ThumbNailList.append(thumbnail);
-    SetStatus(1, QStringLiteral("読み込み完了"));
+    host_.setStatus(1, QStringLiteral("読み込み完了"));
     return index;
 }
 
-void TMainForm::ReplaceThumbnail(const QString& file, int index) {
+void TPageList::ReplaceThumbnail(const QString& file, int index) {
     const QString path = file.contains(QLatin1Char('/')) ? file : PagePath(file);
     const QImage thumbnail = loadThumbnail(path, ThumbNailList.side());
     if (thumbnail.isNull())
@@ -177,11 +228,11 @@ void TMainForm::ReplaceThumbnail(const QString& file, int index) {
             refreshListItem(row);
 }
 
-void TMainForm::appendPage(const QString& file, const QString& note, const QString& bookmark,
+void TPageList::appendPage(const QString& file, const QString& note, const QString& bookmark,
                            const QImage& thumbnail) {
     if (thumbnail.isNull())
         throw PageError(formatError());
-    SetStatus(1, QStringLiteral("少々お待ちください。"));
+    host_.setStatus(1, QStringLiteral("少々お待ちください。"));
     APageList page;
     page.FileName = pageNameOf(file);
     page.ThumbIndex = ThumbNailList.append(thumbnail);
@@ -193,21 +244,21 @@ void TMainForm::appendPage(const QString& file, const QString& note, const QStri
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     ListView1->addItem(item);
     fillingList_ = false;
-    SetStatus(1, QStringLiteral("読み込み完了"));
+    host_.setStatus(1, QStringLiteral("読み込み完了"));
     ListView1->viewport()->update();
 }
 
-void TMainForm::AddPage(const QString& file, const QString& note, const QString& bookmark) {
+void TPageList::AddPage(const QString& file, const QString& note, const QString& bookmark) {
     const QString path = file.contains(QLatin1Char('/')) ? file : PagePath(file);
     appendPage(file, note, bookmark, loadThumbnail(path, ThumbNailList.side()));
 }
 
-void TMainForm::ResetThumbnails() {
-    ThumbNailList.reset(TThumbNailList::sideFor(Reg.ImSize));
+void TPageList::ResetThumbnails() {
+    ThumbNailList.reset(TThumbNailList::sideFor(host_.reg().ImSize));
     ListView1->setIconSize(QSize(ThumbNailList.side(), ThumbNailList.side()));
 }
 
-bool TMainForm::RedisplayPageList() {
+bool TPageList::RedisplayPageList() {
     if (WorkingPages.isEmpty())
         return false;
     fillingList_ = true;
@@ -242,15 +293,15 @@ bool TMainForm::RedisplayPageList() {
     return true;
 }
 
-void TMainForm::ClearWorkingPages() {
+void TPageList::ClearWorkingPages() {
     WorkingPages.clear();
 }
 
-void TMainForm::EmptyFolder(const QString& folder) {
+void TPageList::EmptyFolder(const QString& folder) {
     holdBackScannerFiles(emptyFolder(folder));
 }
 
-void TMainForm::RemovePageFiles() {
+void TPageList::RemovePageFiles() {
     QStringList left;
     for (const APageList& page : WorkingPages) {
         const QString path = PagePath(page.FileName);
@@ -260,21 +311,21 @@ void TMainForm::RemovePageFiles() {
     holdBackScannerFiles(left);
 }
 
-void TMainForm::holdBackScannerFiles(const QStringList& left) {
+void TPageList::holdBackScannerFiles(const QStringList& left) {
     if (left.isEmpty())
         return;
     for (const QString& path : left) {
-        AddError(QStringLiteral("*** Scanner File Delete Error : ") + path);
+        host_.addError(QStringLiteral("*** Scanner File Delete Error : ") + path);
         scannerHeld_.hold(path);
     }
     Dialogs::instance().message(
-        this, Dialogs::Kind::Error,
+        host_.window(), Dialogs::Kind::Error,
         QStringLiteral("スキャナーフォルダーのファイルを ") + QString::number(left.size()) +
             QStringLiteral(" 件削除できませんでした。次の取込には含めません。"),
         Dialogs::Ok);
 }
 
-bool TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
+bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
                               const QString& bookmark, const PageSource& source) {
     checkStoredImageName(name);
     // Image names are drawn at random per chart, so two charts share names by chance: only
@@ -304,7 +355,7 @@ bool TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     return true;
 }
 
-QString TMainForm::freeStoredPageName() const {
+QString TPageList::freeStoredPageName() const {
     // Named as the writer names images: "PRJpegImage1" and a number below 65535, here the
     // first one free from a random start.
     const int start = int(QRandomGenerator::global()->bounded(65535));
@@ -314,10 +365,10 @@ QString TMainForm::freeStoredPageName() const {
         if (!QFileInfo::exists(PagePath(file)) && !HasPageFile(file))
             return file;
     }
-    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + Ws.scannerDir());
+    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + host_.workspace().scannerDir());
 }
 
-void TMainForm::SelectPageByName(const QString& file) {
+void TPageList::SelectPageByName(const QString& file) {
     const int row = WorkingPages.lastIndexOfName(file);
     if (row < 0)
         return;
@@ -325,16 +376,11 @@ void TMainForm::SelectPageByName(const QString& file) {
     ListView1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
-void TMainForm::PagekakuninShow() {
+void TPageList::PagekakuninShow() {
     deleteAllowed_ = true;
 }
 
-void TMainForm::PageControlChange() {
-    SetStatus(0, QString());
-    SetStatus(1, QString());
-}
-
-void TMainForm::ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+void TPageList::ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                  const QPoint& pos) {
     if (button == Qt::RightButton)
         return;
@@ -347,15 +393,15 @@ void TMainForm::ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
     if (!item) {
         PagePicked = false;
         CurrentPage = -1;
-        SetStatus(0, QString());
+        host_.setStatus(0, QString());
         return;
     }
     PagePicked = true;
     CurrentPage = ListView1->row(item);
-    SetStatus(0, QString::number(CurrentPage));
+    host_.setStatus(0, QString::number(CurrentPage));
 }
 
-void TMainForm::ListView1Edited(int row, const QString& caption) {
+void TPageList::ListView1Edited(int row, const QString& caption) {
     if (row < 0 || row >= WorkingPages.count())
         return;
     const QString cut = cutTextToBytes(caption, captionBytes);
@@ -365,12 +411,12 @@ void TMainForm::ListView1Edited(int row, const QString& caption) {
     refreshListItem(row);
 }
 
-void TMainForm::ListView1StartDrag() {
+void TPageList::ListView1StartDrag() {
     // The dragged item is the one pressed, which the press made current.
     dragSource_ = ListView1->currentRow();
 }
 
-bool TMainForm::ListView1DragOver(QObject* source, const QPoint&) {
+bool TPageList::ListView1DragOver(QObject* source, const QPoint&) {
     // Only a drag of the list's own pages is taken: one that started here and still runs.
     // Qt names no source for a drag from another program, which can only come while none of
     // ours runs.
@@ -379,7 +425,7 @@ bool TMainForm::ListView1DragOver(QObject* source, const QPoint&) {
     return dragSource_ >= 0;
 }
 
-void TMainForm::ListView1DragDrop(const QPoint& pos) {
+void TPageList::ListView1DragDrop(const QPoint& pos) {
     // While the list is being rebuilt its items are not yet those of the pages.
     if (dragSource_ < 0 || ListView1->count() != WorkingPages.count())
         return;
@@ -391,13 +437,13 @@ void TMainForm::ListView1DragDrop(const QPoint& pos) {
     dragSource_ = -1;
 }
 
-void TMainForm::EditMenuClick() {
+void TPageList::EditMenuClick() {
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     PasteMenu->setEnabled(clip && clip->hasText());
-    PageDeleteMenu->setEnabled(PageControl->currentWidget() == Pagekakunin && CurrentPage >= 0);
+    PageDeleteMenu->setEnabled(host_.pageListShown() && CurrentPage >= 0);
 }
 
-void TMainForm::PageDeleteClick() {
+void TPageList::PageDeleteClick() {
     if (CurrentPage < 0 || !deleteAllowed_)
         return;
     deleteAllowed_ = false;
@@ -426,15 +472,15 @@ void TMainForm::PageDeleteClick() {
     deleteAllowed_ = true;
 }
 
-void TMainForm::putDeletedPageAside(int row, const QString& fileName) {
+void TPageList::putDeletedPageAside(int row, const QString& fileName) {
     const QString path = PagePath(fileName);
     const QString page = QString::number(row + 1) + QStringLiteral(" ページ目を");
-    switch (moveScannerFile(path, scannerKeepFolder())) {
+    switch (moveScannerFile(path, host_.scannerKeepFolder())) {
     case ScannerFileMove::Trashed:
-        SetStatus(1, page + QStringLiteral("ごみ箱に移しました。"));
+        host_.setStatus(1, page + QStringLiteral("ごみ箱に移しました。"));
         break;
     case ScannerFileMove::Kept:
-        SetStatus(1, page + QLatin1Char(' ') + scannerKeepFolder() +
+        host_.setStatus(1, page + QLatin1Char(' ') + host_.scannerKeepFolder() +
                          QStringLiteral(" に移しました。"));
         break;
     case ScannerFileMove::Gone:
@@ -445,7 +491,7 @@ void TMainForm::putDeletedPageAside(int row, const QString& fileName) {
     }
 }
 
-bool TMainForm::ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool TPageList::ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key != Qt::Key_Delete || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     // The key deletes the page that is highlighted, which the arrow keys may have moved
@@ -459,9 +505,9 @@ bool TMainForm::ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-void TMainForm::PasteMenuClick() {
+void TPageList::PasteMenuClick() {
     QWidget* focused = QApplication::focusWidget();
-    if (!focused || !focused->hasFocus() || focused->window() != this)
+    if (!focused || !focused->hasFocus() || focused->window() != host_.window())
         return;
     if (auto* line = qobject_cast<QLineEdit*>(focused))
         line->paste();
@@ -471,17 +517,17 @@ void TMainForm::PasteMenuClick() {
         rich->insertPlainText(QApplication::clipboard()->text());
 }
 
-void TMainForm::displayMenuClick() {
-    PageRedrawMenu->setEnabled(PageControl->currentWidget() == Pagekakunin);
+void TPageList::displayMenuClick() {
+    PageRedrawMenu->setEnabled(host_.pageListShown());
 }
 
-void TMainForm::PageRedispMenuClick() {
+void TPageList::PageRedispMenuClick() {
     // The rebuild lets window events run while the thumbnails are made; pages taken in or
     // cleared meanwhile would put the list out of step with them.
-    if (busyDepth_ > 0)
+    if (host_.isBusy())
         return;
-    SetStatus(1, QStringLiteral("少々お待ちください。"));
-    SetBusy(true);
+    host_.setStatus(1, QStringLiteral("少々お待ちください。"));
+    host_.setBusy(true);
     QString failure;
     bool rebuilt = false;
     try {
@@ -489,8 +535,8 @@ void TMainForm::PageRedispMenuClick() {
     } catch (const PageError& e) {
         failure = e.message();
     }
-    SetBusy(false);
-    SetStatus(1, rebuilt || !failure.isEmpty() ? QString() : QStringLiteral("表示エラーです。"));
+    host_.setBusy(false);
+    host_.setStatus(1, rebuilt || !failure.isEmpty() ? QString() : QStringLiteral("表示エラーです。"));
     if (!failure.isEmpty())
-        Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, failure, Dialogs::Ok);
 }

@@ -1,7 +1,10 @@
 // Page acquisition: "取込" reads the Scanner folder into the working pages, "画像ファイル読込み"
 // copies image files in, and the scanner (SANE) saves one scanned page into a file.
 
-#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+
+#include "core/Registory.h"
+#include "core/Workspace.h"
 
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPagesFiles.h"
@@ -26,11 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-QAction* menuActionOf(QAction* item) {
-    auto* menu = qobject_cast<QMenu*>(item->parent());
-    return menu ? menu->menuAction() : nullptr;
-}
 
 // The save dialog's filters, in the order whose index picks the extension below.
 const QStringList& twainFilters() {
@@ -81,106 +79,58 @@ const QStringList& readRefusals() {
 
 } // namespace
 
-void TMainForm::connectAcquisition() {
+void TPageList::connectAcquisition() {
     TwainScanner = new Scanner(this);
-    connect(TwainScanner, &Scanner::acquired, this, &TMainForm::TwainAcquired);
-    connect(TwainScanner, &Scanner::failed, this, &TMainForm::TwainFailed);
-    connect(TwainScanner, &Scanner::cancelled, this, [this] { SetBusy(false); });
-    connect(ScannerRead, &QPushButton::clicked, this, &TMainForm::ScannerReadClick);
-    connect(ImageFileReadMenu, &QAction::triggered, this, &TMainForm::ReadFilesClick);
-    connect(TwainSelectMenu, &QAction::triggered, this, &TMainForm::TwainSourceMenuClick);
-    connect(TwainReadMenu, &QAction::triggered, this, &TMainForm::TwainReadMenuClick);
+    connect(TwainScanner, &Scanner::acquired, this, &TPageList::TwainAcquired);
+    connect(TwainScanner, &Scanner::failed, this, &TPageList::TwainFailed);
+    connect(TwainScanner, &Scanner::cancelled, this, [this] { host_.setBusy(false); });
+    connect(ImageFileReadMenu, &QAction::triggered, this, &TPageList::ReadFilesClick);
+    connect(TwainSelectMenu, &QAction::triggered, this, &TPageList::TwainSourceMenuClick);
+    connect(TwainReadMenu, &QAction::triggered, this, &TPageList::TwainReadMenuClick);
 }
 
-QString TMainForm::ImageFileFilter() const {
-    return imageFileFilter(Reg.JpegType, Reg.TiffType, Reg.BitmapType, Reg.PngType);
+QString TPageList::ImageFileFilter() const {
+    return imageFileFilter(host_.reg().JpegType, host_.reg().TiffType, host_.reg().BitmapType, host_.reg().PngType);
 }
 
-QList<QObject*> TMainForm::busyControls() const {
-    return {PageControl, SaveButton, ScannerRead, PidBtn, SubNoBtn, SearchBtn, PrintBtn, EraseBtn,
-            IdEdit, VolNoEdit, menuActionOf(ImageFileReadMenu), menuActionOf(PageDeleteMenu),
-            menuActionOf(PageRedrawMenu), menuActionOf(ReadSetMenu), VacuumMenu,
-            UtilMenu->menuAction(),
-            // Beyond the main controls: nothing may empty the Scanner folder, take pages in,
-            // import or close the window in the middle of a long operation.
-            ClearButton, ImportBtn, CloseButton};
-}
-
-void TMainForm::SetBusy(bool on) {
-    auto setEnabled = [](QObject* control, bool enabled) {
-        if (auto* widget = qobject_cast<QWidget*>(control))
-            widget->setEnabled(enabled);
-        else if (auto* action = qobject_cast<QAction*>(control))
-            action->setEnabled(enabled);
-    };
-    auto isEnabled = [](QObject* control) {
-        if (auto* widget = qobject_cast<QWidget*>(control))
-            return widget->isEnabled();
-        if (auto* action = qobject_cast<QAction*>(control))
-            return action->isEnabled();
-        return false;
-    };
-    const QList<QObject*> controls = busyControls();
-    if (on) {
-        // A long operation inside another keeps the states remembered by the outer one.
-        if (busyDepth_++ == 0) {
-            busyStates_.clear();
-            for (QObject* control : controls)
-                busyStates_.append(isEnabled(control));
-            for (QObject* control : controls)
-                setEnabled(control, false);
-            MenteMenu->setEnabled(false);
-        }
-    } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
-        for (int i = 0; i < controls.size() && i < busyStates_.size(); ++i)
-            setEnabled(controls[i], busyStates_[i]);
-        // メンテナンス always shares the state of Vacuum.
-        MenteMenu->setEnabled(VacuumMenu->isEnabled());
-    }
-    QCoreApplication::processEvents();
-}
-
-void TMainForm::ScannerReadClick() {
-    if (!ShownPageMayBeLeft())
+void TPageList::ScannerReadClick() {
+    if (!host_.shownPageMayBeLeft())
         return;
     // The patient number must be confirmed again after new pages, and the same number may be.
-    cancelConfirmation();
-    SetBusy(true);
+    host_.cancelConfirmation();
+    host_.setBusy(true);
     heldBack_ = 0;
     try {
         ReadScannerFolder();
     } catch (const std::exception& e) {
-        Dialogs::instance().message(this, Dialogs::Kind::Error, QString::fromUtf8(e.what()),
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, QString::fromUtf8(e.what()),
                                     Dialogs::Abort);
-        AddError(QStringLiteral("** Scanner Read Error"));
+        host_.addError(QStringLiteral("** Scanner Read Error"));
     }
-    SetBusy(false);
+    host_.setBusy(false);
     PageDeleteMenu->setEnabled(ListView1->count() > 0);
-    SaveButton->setEnabled(false);
-    PrintBtn->setEnabled(false);
-    EraseBtn->setEnabled(false);
-    PageControl->setCurrentWidget(Pagekakunin);
+    host_.chartButtonsOff();
+    host_.showPageList();
     // A read that could not start says why (no folder, no file type, no file); that reason
     // stays in view rather than giving way to the general text.
-    if (!readRefusals().contains(StatusText(1)))
-        SetStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
+    if (!readRefusals().contains(host_.statusText(1)))
+        host_.setStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
                                             : QStringLiteral("患者番号を入力してください。"));
     if (heldBack_ > 0)
-        SetStatus(1, heldBackText(heldBack_));
-    IdEdit->setFocus();
-    IdEdit->selectAll();
+        host_.setStatus(1, heldBackText(heldBack_));
+    host_.focusPatientNumber();
 }
 
-void TMainForm::ReadScannerFolder() {
-    SetStatus(1, QString());
-    PageControl->setCurrentWidget(Pagekakunin);
-    if (!QFileInfo(Ws.scannerDir()).isDir()) {
-        SetStatus(1, QStringLiteral("指定のフォルダーがありません。"));
+void TPageList::ReadScannerFolder() {
+    host_.setStatus(1, QString());
+    host_.showPageList();
+    if (!QFileInfo(host_.workspace().scannerDir()).isDir()) {
+        host_.setStatus(1, QStringLiteral("指定のフォルダーがありません。"));
         return;
     }
     const QString filter = ImageFileFilter();
     if (filter.isEmpty()) {
-        SetStatus(1, QStringLiteral("ファイル形式が指定されていません。"));
+        host_.setStatus(1, QStringLiteral("ファイル形式が指定されていません。"));
         return;
     }
     AddScannerFiles(filterPatterns(filter));
@@ -193,32 +143,32 @@ void TMainForm::ReadScannerFolder() {
         CurrentPage = 0;
         ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     }
-    SetStatus(0, QString::number(WorkingPages.count()));
+    host_.setStatus(0, QString::number(WorkingPages.count()));
 }
 
-void TMainForm::AddScannerFiles(const QStringList& patterns) {
-    SetStatus(1, QString());
-    QStringList names = matchingFiles(Ws.scannerDir(), patterns);
+void TPageList::AddScannerFiles(const QStringList& patterns) {
+    host_.setStatus(1, QString());
+    QStringList names = matchingFiles(host_.workspace().scannerDir(), patterns);
     if (names.isEmpty()) {
-        SetStatus(1, QStringLiteral("読込みファイルが指定されていません。"));
+        host_.setStatus(1, QStringLiteral("読込みファイルが指定されていません。"));
         return;
     }
-    if (Reg.Sequence != 0)
+    if (host_.reg().Sequence != 0)
         std::reverse(names.begin(), names.end());
     addFolderFiles(names);
 }
 
-bool TMainForm::AddScannerFile(const QString& name) {
+bool TPageList::AddScannerFile(const QString& name) {
     heldBack_ = 0;
     if (!HasPageFile(name))
         addFolderFiles({name});
     if (heldBack_ > 0)
-        SetStatus(1, heldBackText(heldBack_));
+        host_.setStatus(1, heldBackText(heldBack_));
     return HasPageFile(name);
 }
 
-void TMainForm::addFolderFiles(const QStringList& names) {
-    const QStringList held = scannerHeld_.heldAmong(Ws.scannerDir(), names);
+void TPageList::addFolderFiles(const QStringList& names) {
+    const QStringList held = scannerHeld_.heldAmong(host_.workspace().scannerDir(), names);
     heldBack_ = int(held.size());
     QStringList fresh;
     for (const QString& name : names)
@@ -234,23 +184,22 @@ void TMainForm::addFolderFiles(const QStringList& names) {
         appendPage(fresh[i], QString(), QString(), batch.take(i));
 }
 
-void TMainForm::ReadFilesClick() {
-    if (!ShownPageMayBeLeft())
+void TPageList::ReadFilesClick() {
+    if (!host_.shownPageMayBeLeft())
         return;
-    SetStatus(1, QString());
-    const QString start = QFileInfo(Reg.FileOpenDir).isDir() ? Reg.FileOpenDir : QDir::homePath();
-    const QStringList files = Dialogs::instance().openFiles(
-        this, QString(), start,
+    host_.setStatus(1, QString());
+    const QString start = QFileInfo(host_.reg().FileOpenDir).isDir() ? host_.reg().FileOpenDir : QDir::homePath();
+    const QStringList files = Dialogs::instance().openFiles(host_.window(), QString(), start,
         {QStringLiteral("画像ファイル (*.jpg *.Jpeg *.tif *.tiff *.bmp *.png)")});
     // The dialog gives no list both when cancelled and when nothing was chosen.
     if (files.isEmpty()) {
-        SetStatus(1, QStringLiteral("読み込みファイルの指定はキャンセルされました。"));
+        host_.setStatus(1, QStringLiteral("読み込みファイルの指定はキャンセルされました。"));
         return;
     }
-    Reg.FileOpenDir = QFileInfo(files.constFirst()).absolutePath();
+    host_.reg().FileOpenDir = QFileInfo(files.constFirst()).absolutePath();
     bool copied = true;
     for (const QString& file : files) {
-        if (!copyIntoFolder(file, Ws.scannerDir())) {
+        if (!copyIntoFolder(file, host_.workspace().scannerDir())) {
             copied = false;
             break;
         }
@@ -258,10 +207,10 @@ void TMainForm::ReadFilesClick() {
     ScannerReadClick();
     // The read sets its own status text; a failed copy must not pass for a full success.
     if (!copied)
-        SetStatus(1, QStringLiteral("画像ファイルの読込みに失敗しました。"));
+        host_.setStatus(1, QStringLiteral("画像ファイルの読込みに失敗しました。"));
 }
 
-void TMainForm::TwainSourceMenuClick() {
+void TPageList::TwainSourceMenuClick() {
     if (TwainScanner->isBusy())
         return;
     QList<ScannerDevice> devices;
@@ -269,10 +218,10 @@ void TMainForm::TwainSourceMenuClick() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         devices = scannerDevices();
     } catch (const ScannerError& e) {
-        AddError(QStringLiteral("** ") + QString::fromLocal8Bit(e.what()));
+        host_.addError(QStringLiteral("** ") + QString::fromLocal8Bit(e.what()));
     }
     QApplication::restoreOverrideCursor();
-    ScannerSourceDialog dialog(devices, TwainScanner->device(), this);
+    ScannerSourceDialog dialog(devices, TwainScanner->device(), host_.window());
     const bool chosen = Dialogs::instance().exec(&dialog) == QDialog::Accepted &&
                         !dialog.selectedDevice().isEmpty();
     if (chosen)
@@ -280,43 +229,43 @@ void TMainForm::TwainSourceMenuClick() {
     TwainReadMenu->setEnabled(chosen);
 }
 
-void TMainForm::TwainReadMenuClick() {
+void TPageList::TwainReadMenuClick() {
     // A scan is a long operation of its own: it never starts in the middle of another one,
     // and the window stays busy until its page is saved, as under the scanner's own modal
     // dialog. A save that ended meanwhile would otherwise delete the page with its reset.
-    if (busyDepth_ > 0 || TwainScanner->isBusy())
+    if (host_.isBusy() || TwainScanner->isBusy())
         return;
     // As after "取込": the number must be confirmed again, and "保存" waits for it, so that no
     // save files the chart without the scan and then empties the Scanner folder under it.
-    cancelConfirmation();
-    SetStatus(1, QString());
-    SetBusy(true);
+    host_.cancelConfirmation();
+    host_.setStatus(1, QString());
+    host_.setBusy(true);
     if (!TwainScanner->acquire())
-        SetBusy(false);
+        host_.setBusy(false);
 }
 
-void TMainForm::TwainAcquired(const QImage& image) {
+void TPageList::TwainAcquired(const QImage& image) {
     saveScannedPage(image);
-    SetBusy(false);
+    host_.setBusy(false);
 }
 
-void TMainForm::saveScannedPage(const QImage& image) {
+void TPageList::saveScannedPage(const QImage& image) {
     int filter = -1;
     const QString chosen =
-        Dialogs::instance().saveFile(this, QString(), Ws.scannerDir() + QLatin1Char('/'),
+        Dialogs::instance().saveFile(host_.window(), QString(), host_.workspace().scannerDir() + QLatin1Char('/'),
                                      twainFilters(), QStringLiteral("jpg"), &filter);
     if (chosen.isEmpty())
         return;
     if (filter < 0 || filter > 3)
         filter = 0;
     if (!writeImageFile(image, withExtension(chosen, twainExtensions[filter]), filter)) {
-        SetStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
-        AddError(QStringLiteral("*** Twain Read Error"));
+        host_.setStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
+        host_.addError(QStringLiteral("*** Twain Read Error"));
     }
 }
 
-void TMainForm::TwainFailed(const QString&) {
-    SetStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
-    AddError(QStringLiteral("*** Twain Read Error"));
-    SetBusy(false);
+void TPageList::TwainFailed(const QString&) {
+    host_.setStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
+    host_.addError(QStringLiteral("*** Twain Read Error"));
+    host_.setBusy(false);
 }

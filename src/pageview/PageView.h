@@ -98,6 +98,14 @@ public:
 
     // ---- Tools ------------------------------------------------------------------------------
     void ChooseTool(TTool tool);
+    // The tool buttons: each chooses its tool.
+    void PenBtnClick() { ChooseTool(TTool::Pen); }
+    void EraserBtnClick() { ChooseTool(TTool::Eraser); }
+    void LineBtnClick() { ChooseTool(TTool::Line); }
+    void CurcleBtnClick() { ChooseTool(TTool::Circle); }
+    void SquareBtnClick() { ChooseTool(TTool::Square); }
+    void SpoitBtnClick() { ChooseTool(TTool::Spoit); }
+    void StrSetBtnClick() { ChooseTool(TTool::Text); }
     TTool Tool() const { return tool_; }
     bool Drawing() const { return drawing_; }
     QColor PenColor() const { return penColor_; }

@@ -1,9 +1,10 @@
 // "印刷": the filed volume of the current patient and volume, found through its index row, is
 // opened in the desktop's PDF reader.
 
-#include "mainwindow/MainForm.h"
 #include "send/PageSender.h"
 #include "core/Cp932.h"
+#include "core/Registory.h"
+#include "index/IndexRow.h"
 #include "core/PathString.h"
 #include "platform/Dialogs.h"
 
@@ -11,36 +12,36 @@
 #include <QPointer>
 
 void TPageSender::OpenFiledVolume() {
-    form_.SetStatus(1, QString());
+    host_.setStatus(1, QString());
     QString systemPath;
     try {
-        const std::vector<IndexRow> rows = form_.Index.volumeRows(form_.PatientNo, form_.VolumeNo);
+        const std::vector<IndexRow> rows = host_.volumeRows(host_.patientNo(), host_.volumeNo());
         if (!rows.empty())
-            systemPath = form_.Reg.Target + rows.front().filePath + QLatin1Char('\\') +
+            systemPath = host_.reg().Target + rows.front().filePath + QLatin1Char('\\') +
                          rows.front().fileName;
     } catch (const std::exception&) {
-        form_.saveFailure(QStringLiteral("DB System エラー"), Dialogs::Abort,
+        host_.saveFailure(QStringLiteral("DB System エラー"), Dialogs::Abort,
                           QStringLiteral("*** Database Error : 印刷"));
         return;
     }
     if (cp932Length(systemPath) < 4) {
-        form_.saveFailure(QStringLiteral("File Path エラー"), Dialogs::Abort,
+        host_.saveFailure(QStringLiteral("File Path エラー"), Dialogs::Abort,
                           QStringLiteral("*** File Path Error : 印刷"));
         return;
     }
     const QString path = toNativePath(reduceSeparators(toSystemPath(systemPath)));
     if (!QFileInfo::exists(path)) {
-        form_.saveFailure(QStringLiteral("ファイルが見つかりません。"), Dialogs::Abort,
+        host_.saveFailure(QStringLiteral("ファイルが見つかりません。"), Dialogs::Abort,
                           QStringLiteral("*** File is not Exist Error : 印刷"));
         return;
     }
-    form_.SetStatus(1, QStringLiteral("Readerを起動中です。"));
+    host_.setStatus(1, QStringLiteral("Readerを起動中です。"));
     // The reader runs on its own; a failure it reports later shows when it comes, unless the
     // window is gone by then.
-    const QPointer<TMainForm> self(&form_);
+    const QPointer<TPageSender> self(this);
     const int code = Dialogs::instance().shellOpen(path, [self](int failure) {
         if (self)
-            self->SetStatus(1, shellResultText(failure));
+            self->host_.setStatus(1, shellResultText(failure));
     });
-    form_.SetStatus(1, shellResultText(code));
+    host_.setStatus(1, shellResultText(code));
 }
