@@ -9,10 +9,10 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "mainwindow/MainForm.h"
-#include "pages/PageList.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,12 +5,12 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "mainwindow/MainForm.h"
-#include "pages/PageList.h"
-#include "send/PageSender.h"
-#include "pageview/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+#include "pageview/PageView.h"
+#include "send/PageSender.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,12 +7,12 @@
 // workspace; no settings of the user are read or written.
 #include "BenchDialogs.h"
 #include "PgTestServer.h"
-#include "mainwindow/MainForm.h"
-#include "patient/PatientTab.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
 #include "orca/PQCompo.h"
+#include "patient/PatientTab.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,13 +4,13 @@
 // 50 pen strokes; the view's peak memory at zoom 5.64.
 #include "BenchDialogs.h"
 #include "BenchScan.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/PageImage.h"
+#include "index/IndexFile.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "pageview/PageCanvas.h"
 #include "pageview/PageView.h"
-#include "imaging/JpegCodec.h"
-#include "imaging/PageImage.h"
-#include "index/IndexFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,7 +106,9 @@ void BM_ShowNextPage(benchmark::State& state) {
     Window window;
     const QByteArray before = scan();
     for (auto _ : state) {
-        (window.form->Pages->CurrentPage == 0 ? window.form->PageTools.AfterBtn : window.form->PageTools.BeforeBtn)->click();
+        (window.form->Pages->CurrentPage == 0 ? window.form->PageTools.AfterBtn
+                                              : window.form->PageTools.BeforeBtn)
+            ->click();
         window.form->PageView->canvas()->repaint();
     }
     QFile a(window.path("A.jpg"));

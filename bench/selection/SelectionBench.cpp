@@ -7,12 +7,12 @@
 #include "BenchDialogs.h"
 #include "chartfile/ChartFileReader.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "mainwindow/MainForm.h"
-#include "pages/PageList.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"
 #include "index/ChartIndex.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "import/ChartImport.h"
 
 #include "chartfile/ChartFileReader.h"
-#include "import/FileImportForm.h"
 #include "core/Registory.h"
 #include "core/Workspace.h"
+#include "import/FileImportForm.h"
 #include "pages/PageList.h"
 #include "platform/Dialogs.h"
 #include "platform/Trash.h"
@@ -53,8 +53,7 @@ int PatientNumberOfFile(const QString& path) {
     return number >= 1 && number <= 99999999 ? number : -1;
 }
 
-TChartImport::TChartImport(TChartImportHost& host, QObject* parent)
-    : QObject(parent), host_(host) {
+TChartImport::TChartImport(TChartImportHost& host, QObject* parent) : QObject(parent), host_(host) {
     setObjectName(QStringLiteral("ChartImport"));
     FileImportForm = new TFileImportForm(host.reg(), host.window());
 }
@@ -83,7 +82,8 @@ void TChartImport::ReadImportFile(const QString& path) {
             try {
                 PageSource source;
                 source.Origin = PageOrigin::Import;
-                host_.pages().AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source);
+                host_.pages().AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark,
+                                            source);
             } catch (const std::exception&) {
                 host_.addError(QStringLiteral("*** Import Error : ") + path);
                 throw ImportError();

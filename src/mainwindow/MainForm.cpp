@@ -3,18 +3,18 @@
 
 #include "mainwindow/MainForm.h"
 
+#include "core/FileNames.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainFormHosts.h"
-#include "send/PageSender.h"
-#include "pageview/PageTab.h"
-#include "pageview/PageView.h"
-#include "patient/PatientTab.h"
 #include "mainwindow/PresetLists.h"
 #include "pages/ScannerLeftovers.h"
+#include "pageview/PageTab.h"
+#include "pageview/PageView.h"
 #include "pageview/ToolCursors.h"
-#include "core/FileNames.h"
+#include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowPlacement.h"
+#include "send/PageSender.h"
 #include "slips/InputForm.h"
 #include "slips/SlipEntryHost.h"
 
@@ -102,8 +102,9 @@ bool TMainForm::FormCreate() {
 
     PageControl->setCurrentWidget(Pagekakunin);
 
-    PageTools.DotSizeBox->addItems({QStringLiteral("極細"), QStringLiteral("細い"), QStringLiteral("標準"),
-                          QStringLiteral("太い"), QStringLiteral("極太")});
+    PageTools.DotSizeBox->addItems({QStringLiteral("極細"), QStringLiteral("細い"),
+                                    QStringLiteral("標準"), QStringLiteral("太い"),
+                                    QStringLiteral("極太")});
     PageTools.DotSizeBox->setCurrentIndex(2);
 
     loadPresetList(PageTools.StrBox, Ws.commentFile());

@@ -4,13 +4,13 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
-#include "pageview/PageTabWidgets.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "core/Workspace.h"
 #include "index/ChartIndex.h"
+#include "pageview/PageTabWidgets.h"
 
 #include <QMainWindow>
 
@@ -140,21 +140,21 @@ public:
 
     // The pop-up main menu and its items
     QMenu* PopMainMenu = nullptr;
-    QAction* FileImportMenu = nullptr;    // "ファイルインポート"
-    QAction* ExitMenu = nullptr;          // "終了"
-    QAction* ErrorClearMenu = nullptr;    // "エラーログのクリア"
-    QAction* ErrorShowMenu = nullptr;     // "エラーログの表示"
-    QAction* ReadSetMenu = nullptr;       // "読込設定"
-    QAction* WriteSetMenu = nullptr;      // "保存設定"
-    QAction* PrinterSetMenu = nullptr;    // "送信先設定"
-    QAction* InputSetMenu = nullptr;      // "記入支援設定"
-    QMenu* UtilMenu = nullptr;            // "ユーティリティ"
-    QAction* VacuumMenu = nullptr;        // "Vacuum"
-    QAction* MenteMenu = nullptr;         // "メンテナンス"
-    QAction* DBRegChkMenu = nullptr;      // "ＤＢ登録確認"
-    QAction* ExistMenu = nullptr;         // "カルテ存在確認"
-    QAction* TopicsMenu = nullptr;        // "トピックス"
-    QAction* LatestMenu = nullptr;        // "最新情報"
+    QAction* FileImportMenu = nullptr; // "ファイルインポート"
+    QAction* ExitMenu = nullptr;       // "終了"
+    QAction* ErrorClearMenu = nullptr; // "エラーログのクリア"
+    QAction* ErrorShowMenu = nullptr;  // "エラーログの表示"
+    QAction* ReadSetMenu = nullptr;    // "読込設定"
+    QAction* WriteSetMenu = nullptr;   // "保存設定"
+    QAction* PrinterSetMenu = nullptr; // "送信先設定"
+    QAction* InputSetMenu = nullptr;   // "記入支援設定"
+    QMenu* UtilMenu = nullptr;         // "ユーティリティ"
+    QAction* VacuumMenu = nullptr;     // "Vacuum"
+    QAction* MenteMenu = nullptr;      // "メンテナンス"
+    QAction* DBRegChkMenu = nullptr;   // "ＤＢ登録確認"
+    QAction* ExistMenu = nullptr;      // "カルテ存在確認"
+    QAction* TopicsMenu = nullptr;     // "トピックス"
+    QAction* LatestMenu = nullptr;     // "最新情報"
 
     // The program's name, the window title while no chart is open.
     static const char* const ProgramName;

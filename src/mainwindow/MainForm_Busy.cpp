@@ -39,9 +39,9 @@ void TMainForm::PageControlChange() {
 
 QList<QObject*> TMainForm::busyControls() const {
     return {PageControl, SaveButton, ScannerRead, PidBtn, SubNoBtn, SearchBtn, PrintBtn, EraseBtn,
-            IdEdit, VolNoEdit, menuActionOf(Pages->ImageFileReadMenu), menuActionOf(Pages->PageDeleteMenu),
-            menuActionOf(Pages->PageRedrawMenu), menuActionOf(ReadSetMenu), VacuumMenu,
-            UtilMenu->menuAction(),
+            IdEdit, VolNoEdit, menuActionOf(Pages->ImageFileReadMenu),
+            menuActionOf(Pages->PageDeleteMenu), menuActionOf(Pages->PageRedrawMenu),
+            menuActionOf(ReadSetMenu), VacuumMenu, UtilMenu->menuAction(),
             // Beyond the main controls: nothing may empty the Scanner folder, take pages in,
             // import or close the window in the middle of a long operation.
             ClearButton, ImportBtn, CloseButton};
@@ -80,4 +80,3 @@ void TMainForm::SetBusy(bool on) {
     }
     QCoreApplication::processEvents();
 }
-

@@ -6,8 +6,8 @@
 
 #include "pages/PageList.h"
 
-#include "patient/PatientTab.h"
 #include "core/HalfWidthDigits.h"
+#include "patient/PatientTab.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "mainwindow/MainForm.h"
 
-#include "patient/PatientTab.h"
 #include "orca/OrcaLink.h"
+#include "patient/PatientTab.h"
 
 #include <QPushButton>
 #include <QTabWidget>

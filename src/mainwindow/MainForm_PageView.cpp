@@ -4,10 +4,10 @@
 #include "mainwindow/MainForm.h"
 
 #include "chartfile/ChartPdfWriterPrepare.h"
+#include "pages/PageList.h"
 #include "pageview/PageCanvas.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
-#include "pages/PageList.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -43,9 +43,9 @@ private:
 
 void TMainForm::connectPageView() {
     TPageTabWidgets& t = PageTools;
-    const TPageViewControls controls{t.PenBtn,     t.EraserBtn,  t.LineBtn,     t.CurcleBtn,
-                                     t.SquareBtn,  t.SpoitBtn,   t.StrSetBtn,   t.DispToolBtn,
-                                     t.ColorPanel, t.DotSizeBox, t.StrBox,      t.UndoBtn,
+    const TPageViewControls controls{t.PenBtn,     t.EraserBtn,  t.LineBtn,   t.CurcleBtn,
+                                     t.SquareBtn,  t.SpoitBtn,   t.StrSetBtn, t.DispToolBtn,
+                                     t.ColorPanel, t.DotSizeBox, t.StrBox,    t.UndoBtn,
                                      t.ScrollBox1};
     PageView = new TPageView(
         controls, [this](int panel, const QString& text) { SetStatus(panel, text); }, this);

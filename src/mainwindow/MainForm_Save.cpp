@@ -7,12 +7,12 @@
 
 #include "chartfile/ChartPdfWriterError.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "mainwindow/NotMakeFolderDialog.h"
-#include "patient/PatientTab.h"
 #include "core/DateTimeText.h"
 #include "core/DurableFile.h"
 #include "core/FileNames.h"
 #include "index/SaveJournal.h"
+#include "mainwindow/NotMakeFolderDialog.h"
+#include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>

@@ -7,11 +7,11 @@
 #include "pages/PageList.h"
 
 #include "chartfile/ChartFileReader.h"
+#include "core/HalfWidthDigits.h"
+#include "core/PathString.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 #include "patient/PatientTab.h"
-#include "core/HalfWidthDigits.h"
-#include "core/PathString.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 
 #include "pages/PageList.h"
 
-#include "patient/PatientTab.h"
 #include "pages/WorkingPages.h"
+#include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
 #include "settings/ReadSetDialog.h"
 #include "settings/WriteSetForm.h"

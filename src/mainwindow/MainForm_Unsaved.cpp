@@ -6,10 +6,10 @@
 
 #include "pages/PageList.h"
 
+#include "pages/ScannerLeftovers.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 #include "patient/PatientTab.h"
-#include "pages/ScannerLeftovers.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -79,9 +79,10 @@ bool TMainForm::settleOtherPatientsPages(int patientNo) {
 }
 
 void TMainForm::dropPatientPages(int patientNo) {
-    const QString current = Pages->CurrentPage >= 0 && Pages->CurrentPage < Pages->WorkingPages.count()
-                                ? Pages->WorkingPages.at(Pages->CurrentPage).FileName
-                                : QString();
+    const QString current =
+        Pages->CurrentPage >= 0 && Pages->CurrentPage < Pages->WorkingPages.count()
+            ? Pages->WorkingPages.at(Pages->CurrentPage).FileName
+            : QString();
     const QList<int> rows = Pages->WorkingPages.storedRowsOf(patientNo);
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
         const QString file = Pages->PagePath(Pages->WorkingPages.at(*row).FileName);

@@ -6,12 +6,12 @@
 #include "core/Registory.h"
 #include "core/Workspace.h"
 
+#include "core/Cp932.h"
+#include "core/WholeFile.h"
 #include "pages/PageListView.h"
 #include "pages/ScannerLeftovers.h"
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPagesFiles.h"
-#include "core/Cp932.h"
-#include "core/WholeFile.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -365,7 +365,8 @@ QString TPageList::freeStoredPageName() const {
         if (!QFileInfo::exists(PagePath(file)) && !HasPageFile(file))
             return file;
     }
-    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + host_.workspace().scannerDir());
+    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") +
+                    host_.workspace().scannerDir());
 }
 
 void TPageList::SelectPageByName(const QString& file) {
@@ -481,7 +482,7 @@ void TPageList::putDeletedPageAside(int row, const QString& fileName) {
         break;
     case ScannerFileMove::Kept:
         host_.setStatus(1, page + QLatin1Char(' ') + host_.scannerKeepFolder() +
-                         QStringLiteral(" に移しました。"));
+                               QStringLiteral(" に移しました。"));
         break;
     case ScannerFileMove::Gone:
         break;
@@ -536,7 +537,8 @@ void TPageList::PageRedispMenuClick() {
         failure = e.message();
     }
     host_.setBusy(false);
-    host_.setStatus(1, rebuilt || !failure.isEmpty() ? QString() : QStringLiteral("表示エラーです。"));
+    host_.setStatus(1,
+                    rebuilt || !failure.isEmpty() ? QString() : QStringLiteral("表示エラーです。"));
     if (!failure.isEmpty())
         Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, failure, Dialogs::Ok);
 }

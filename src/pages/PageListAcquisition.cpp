@@ -6,9 +6,9 @@
 #include "core/Registory.h"
 #include "core/Workspace.h"
 
+#include "imaging/JpegCodec.h"
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPagesFiles.h"
-#include "imaging/JpegCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerError.h"
@@ -90,7 +90,8 @@ void TPageList::connectAcquisition() {
 }
 
 QString TPageList::ImageFileFilter() const {
-    return imageFileFilter(host_.reg().JpegType, host_.reg().TiffType, host_.reg().BitmapType, host_.reg().PngType);
+    return imageFileFilter(host_.reg().JpegType, host_.reg().TiffType, host_.reg().BitmapType,
+                           host_.reg().PngType);
 }
 
 void TPageList::ScannerReadClick() {
@@ -103,8 +104,8 @@ void TPageList::ScannerReadClick() {
     try {
         ReadScannerFolder();
     } catch (const std::exception& e) {
-        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, QString::fromUtf8(e.what()),
-                                    Dialogs::Abort);
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error,
+                                    QString::fromUtf8(e.what()), Dialogs::Abort);
         host_.addError(QStringLiteral("** Scanner Read Error"));
     }
     host_.setBusy(false);
@@ -115,7 +116,7 @@ void TPageList::ScannerReadClick() {
     // stays in view rather than giving way to the general text.
     if (!readRefusals().contains(host_.statusText(1)))
         host_.setStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
-                                            : QStringLiteral("患者番号を入力してください。"));
+                                                  : QStringLiteral("患者番号を入力してください。"));
     if (heldBack_ > 0)
         host_.setStatus(1, heldBackText(heldBack_));
     host_.focusPatientNumber();
@@ -188,8 +189,10 @@ void TPageList::ReadFilesClick() {
     if (!host_.shownPageMayBeLeft())
         return;
     host_.setStatus(1, QString());
-    const QString start = QFileInfo(host_.reg().FileOpenDir).isDir() ? host_.reg().FileOpenDir : QDir::homePath();
-    const QStringList files = Dialogs::instance().openFiles(host_.window(), QString(), start,
+    const QString start =
+        QFileInfo(host_.reg().FileOpenDir).isDir() ? host_.reg().FileOpenDir : QDir::homePath();
+    const QStringList files = Dialogs::instance().openFiles(
+        host_.window(), QString(), start,
         {QStringLiteral("画像ファイル (*.jpg *.Jpeg *.tif *.tiff *.bmp *.png)")});
     // The dialog gives no list both when cancelled and when nothing was chosen.
     if (files.isEmpty()) {
@@ -251,9 +254,9 @@ void TPageList::TwainAcquired(const QImage& image) {
 
 void TPageList::saveScannedPage(const QImage& image) {
     int filter = -1;
-    const QString chosen =
-        Dialogs::instance().saveFile(host_.window(), QString(), host_.workspace().scannerDir() + QLatin1Char('/'),
-                                     twainFilters(), QStringLiteral("jpg"), &filter);
+    const QString chosen = Dialogs::instance().saveFile(
+        host_.window(), QString(), host_.workspace().scannerDir() + QLatin1Char('/'),
+        twainFilters(), QStringLiteral("jpg"), &filter);
     if (chosen.isEmpty())
         return;
     if (filter < 0 || filter > 3)

@@ -1,7 +1,7 @@
 #include "pageview/PageCanvas.h"
 
-#include "pageview/PageView.h"
 #include "imaging/Resample.h"
+#include "pageview/PageView.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

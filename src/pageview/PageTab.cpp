@@ -1,8 +1,8 @@
 #include "pageview/PageTab.h"
 
-#include "pageview/PageView.h"
-#include "pages/WorkingPages.h"
 #include "core/Cp932.h"
+#include "pages/WorkingPages.h"
+#include "pageview/PageView.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "pageview/PageView.h"
 
 #include "chartfile/ChartPdfWriterPrepare.h"
-#include "pageview/PageCanvas.h"
-#include "pageview/ToolCursors.h"
 #include "core/WholeFile.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
+#include "pageview/PageCanvas.h"
+#include "pageview/ToolCursors.h"
 #include "platform/Dialogs.h"
 
 #include <QBuffer>

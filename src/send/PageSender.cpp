@@ -1,17 +1,17 @@
 #include "send/PageSender.h"
 
-#include "chartfile/ChartPdfWriterPages.h"
-#include "pageview/PageTab.h"
-#include "pageview/PageView.h"
-#include "send/SendPagePrint.h"
 #include "chartfile/ChartPdfWriter.h"
-#include "core/Registory.h"
-#include "core/Workspace.h"
-#include "pages/WorkingPages.h"
+#include "chartfile/ChartPdfWriterPages.h"
 #include "core/FileNames.h"
 #include "core/PathString.h"
 #include "core/PlaceCopy.h"
+#include "core/Registory.h"
+#include "core/Workspace.h"
+#include "pages/WorkingPages.h"
+#include "pageview/PageTab.h"
+#include "pageview/PageView.h"
 #include "platform/Dialogs.h"
+#include "send/SendPagePrint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,8 +132,8 @@ void TPageSender::printPage(const Destination& to) {
                        host_.reg().PdfPageHeight)) {
         // A job that the print system refused was not printed: it is reported, not logged
         // as printed.
-        dialogs.message(host_.window(), Dialogs::Kind::Error, QStringLiteral("印刷に失敗しました。"),
-                        Dialogs::Yes);
+        dialogs.message(host_.window(), Dialogs::Kind::Error,
+                        QStringLiteral("印刷に失敗しました。"), Dialogs::Yes);
         host_.addError(QStringLiteral("*** Print Error : ") + to.printer);
         return;
     }

@@ -1,12 +1,12 @@
 // "印刷": the filed volume of the current patient and volume, found through its index row, is
 // opened in the desktop's PDF reader.
 
-#include "send/PageSender.h"
 #include "core/Cp932.h"
+#include "core/PathString.h"
 #include "core/Registory.h"
 #include "index/IndexRow.h"
-#include "core/PathString.h"
 #include "platform/Dialogs.h"
+#include "send/PageSender.h"
 
 #include <QFileInfo>
 #include <QPointer>

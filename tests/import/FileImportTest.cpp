@@ -1,10 +1,10 @@
 // "ファイルインポート": the dialog TFileImportForm that picks a volume of the chart store, and the
 // import of the chosen volume, which stays where it is.
 
-#include "pages/PageList.h"
 #include "ImportFixture.h"
 #include "import/ChartImport.h"
 #include "import/FileImportForm.h"
+#include "pages/PageList.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // trash inside the test's folder) with chart PDFs written by the chart PDF writer into the
 // workspace folder Import, as a send from another workstation leaves them.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
 #include "chartfile/ChartPdfWriterPages.h"
+#include "pages/PageList.h"
+#include "support/PageListTestFiles.h"
 
 #include <QDir>
 #include <QFile>

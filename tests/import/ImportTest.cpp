@@ -2,10 +2,10 @@
 // to the desktop trash; the checks of its name and patient number before anything is read, and
 // the failures after which the file stays.
 
-#include "pages/PageList.h"
 #include "ImportFixture.h"
 #include "chartfile/PdfTestBuilder.h"
 #include "import/ChartImport.h"
+#include "pages/PageList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // destinations, import, ORCA login, index windows, the slip designer) is named for a screen
 // reader. Controls hidden as unused (slip rows without a template) and the pop-up lists of
 // combo boxes, which Qt names when they open, are left out.
-#include "mainwindow/MainForm.h"
 #include "MainFormFixture.h"
+#include "mainwindow/MainForm.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -4,11 +4,11 @@
 // is rebuilt, and nothing may happen. A scan that cannot start, or whose page is still being
 // saved, leaves the window locked no longer and no shorter than that.
 
-#include "support/PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "platform/Scanner.h"
+#include "support/PageListTestFiles.h"
 #include "support/SaneTestBackend.h"
 
 #include <QDir>
@@ -68,8 +68,8 @@ protected:
     // the list itself).
     static void whenTheListEmpties(TMainForm& form, std::function<void()> action) {
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(form.Pages->ListView1->model(), &QAbstractItemModel::modelReset,
-                                       [connection, action] {
+        *connection = QObject::connect(form.Pages->ListView1->model(),
+                                       &QAbstractItemModel::modelReset, [connection, action] {
                                            QObject::disconnect(*connection);
                                            action();
                                        });
@@ -116,8 +116,9 @@ TEST_F(BusyGuard, ARebuildOfThePageListDoesNotStartInsideAnother) {
 
 TEST_F(BusyGuard, NoPageIsDeletedWhileThePageListIsRebuilt) {
     auto form = formWithFourPages();
-    QTest::mouseClick(form->Pages->ListView1->viewport(), Qt::LeftButton, {},
-                      form->Pages->ListView1->visualItemRect(form->Pages->ListView1->item(2)).center());
+    QTest::mouseClick(
+        form->Pages->ListView1->viewport(), Qt::LeftButton, {},
+        form->Pages->ListView1->visualItemRect(form->Pages->ListView1->item(2)).center());
     ASSERT_EQ(form->Pages->CurrentPage, 2);
     whenTheListEmpties(*form, [&] { emit form->Pages->PageDeleteMenu->triggered(); });
     form->Pages->PageRedrawMenu->trigger();

@@ -1,12 +1,12 @@
 // Long operations on the real main window: while a scan, a folder read, a volume load or a
 // rebuild of the page list runs, nothing else starts and the window does not close.
 
-#include "support/PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"
+#include "support/PageListTestFiles.h"
 #include "support/SaneTestBackend.h"
 
 #include <QDialog>

@@ -1,11 +1,11 @@
 // The main window hands its search button and utility items over to the index windows.
 
 #include "MainFormFixture.h"
-#include "mainwindow/MainForm.h"
 #include "indexwork/DBMenteForm.h"
 #include "indexwork/DBRegChkForm.h"
 #include "indexwork/DBSearchForm.h"
 #include "indexwork/TovaneExistForm.h"
+#include "mainwindow/MainForm.h"
 
 #include <QAction>
 #include <QLineEdit>

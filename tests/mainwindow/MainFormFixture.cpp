@@ -1,8 +1,8 @@
 #include "MainFormFixture.h"
 
-#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
 
 #include <QDir>
 

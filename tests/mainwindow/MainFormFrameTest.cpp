@@ -2,12 +2,12 @@
 // request, closing, keys, help and the error log.
 
 #include "MainFormFixture.h"
+#include "core/Cp932.h"
+#include "imaging/JpegCodec.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "pageview/ToolCursors.h"
-#include "core/Cp932.h"
-#include "imaging/JpegCodec.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

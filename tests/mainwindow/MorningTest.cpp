@@ -2,11 +2,11 @@
 // a number typed over a confirmed one, the questions before scans are lost, the keyboard, the
 // window title and a new volume prefilled from the patient's newest one.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
-#include "patient/PatientTab.h"
 #include "index/ChartIndex.h"
+#include "pages/PageList.h"
+#include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 // "印刷": the current volume's chart PDF opened in the desktop's PDF reader, through the
 // desktop's own file-opening mechanism, and the refusals before it.
 
-#include "send/PageSender.h"
 #include "SaveFixture.h"
+#include "send/PageSender.h"
 #include "support/DesktopHandler.h"
 
 #include <QCoreApplication>

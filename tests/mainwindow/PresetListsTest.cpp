@@ -1,9 +1,9 @@
 // Comment.txt and Shiori.txt go back at exit exactly as they were read.
 
-#include "pages/PageList.h"
 #include "MainFormFixture.h"
-#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // after a save, pages that share an image name by chance are all kept, and closing and
 // "クリア" ask only when something would be lost.
 
-#include "pages/PageList.h"
 #include "ImportFixture.h"
 #include "PageViewFixture.h"
+#include "pages/PageList.h"
 #include "patient/PatientTab.h"
 
 #include <QComboBox>
@@ -190,7 +190,8 @@ TEST_F(RightChart, PagesSharingAnImageNameByChanceAreAllKept) {
     EXPECT_EQ(form->StatusText(1), QStringLiteral("ImportFileを削除しました。"));
     ASSERT_EQ(form->Pages->WorkingPages.count(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(readFile(form->Pages->PagePath(form->Pages->WorkingPages.at(i).FileName)), expected[i].jpeg)
+        EXPECT_EQ(readFile(form->Pages->PagePath(form->Pages->WorkingPages.at(i).FileName)),
+                  expected[i].jpeg)
             << i;
     EXPECT_EQ(bookmarks(*form), (QStringList{"初診", "", "検査", "x", "", ""}));
 

@@ -2,11 +2,11 @@
 // pages, and never loses or half-writes a chart file; the folder failure shows only its own
 // warning dialog.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
 #include "mainwindow/NotMakeFolderDialog.h"
+#include "pages/PageList.h"
 #include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // folder, fixed clocks, the activity log read back and the raw index row.
 
 #include "SelectionFixture.h"
-#include "mainwindow/ErrorLogForm.h"
-#include "mainwindow/MainForm.h"
 #include "core/Cp932.h"
 #include "core/PathString.h"
 #include "index/Sqlite.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 
 #include <QDateTime>
 #include <QDir>

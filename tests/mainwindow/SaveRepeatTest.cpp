@@ -1,9 +1,9 @@
 // Saving the same chart again: an overwrite of an unchanged volume files every page with the
 // bytes it was read with, and a double click on the save button saves once.
 
+#include "SaveFixture.h"
 #include "pages/PageList.h"
 #include "support/PageListTestFiles.h"
-#include "SaveFixture.h"
 
 #include <QMouseEvent>
 #include <QProgressBar>

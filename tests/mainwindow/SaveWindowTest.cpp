@@ -3,14 +3,14 @@
 // its index row and the activity log; the volume reopened with "確認"/"選択", overwritten, and
 // erased into the desktop trash.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
-#include "patient/PatientTab.h"
 #include "index/ChartIndex.h"
+#include "pages/PageList.h"
+#include "patient/PatientTab.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"
+#include "support/PageListTestFiles.h"
 #include "support/SaneTestBackend.h"
 
 #include <QComboBox>

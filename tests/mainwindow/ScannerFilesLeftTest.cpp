@@ -3,8 +3,8 @@
 // the next patient's pages while it stays as it was. A scan that came after the last read
 // is no page of the saved chart and stays for the next "取込".
 
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
+#include "support/PageListTestFiles.h"
 
 #include <QProcess>
 #include <QPushButton>

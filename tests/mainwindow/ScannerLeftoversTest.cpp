@@ -2,10 +2,10 @@
 // next start, or into a folder below Log when the trash cannot take them; never deleted.
 
 #include "MainFormFixture.h"
-#include "support/PageListTestFiles.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
+#include "support/PageListTestFiles.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

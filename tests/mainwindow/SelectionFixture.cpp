@@ -1,13 +1,13 @@
 #include "SelectionFixture.h"
 
-#include "support/PageListTestFiles.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "mainwindow/ErrorLogForm.h"
-#include "mainwindow/MainForm.h"
-#include "pages/PageList.h"
 #include "core/FileNames.h"
 #include "core/PathString.h"
 #include "index/ChartIndex.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDate>

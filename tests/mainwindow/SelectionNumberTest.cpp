@@ -1,11 +1,11 @@
 // "確認" and "選択" on a real index: refused numbers, a patient with and without volumes, a
 // free volume number, a failing index, and the resets.
 
-#include "support/PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDir>

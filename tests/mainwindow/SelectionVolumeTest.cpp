@@ -2,13 +2,13 @@
 // real chart PDF, the write-inhibited, read-only and missing-file cases, and PDFs that are
 // not chart PDFs of this program.
 
-#include "support/PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "core/PathString.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "patient/PatientTab.h"
-#include "core/PathString.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -105,7 +105,8 @@ TEST_F(SelectionVolumes, AnExistingVolumeIsOpenedForOverwritingWithItsPagesAppen
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(near(itemColour(form->Pages->ListView1, i), colours[i]));
-        EXPECT_EQ(form->Pages->ListView1->item(i)->text(), form->Pages->WorkingPages.at(i).Bookmark);
+        EXPECT_EQ(form->Pages->ListView1->item(i)->text(),
+                  form->Pages->WorkingPages.at(i).Bookmark);
     }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

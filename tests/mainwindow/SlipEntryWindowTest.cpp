@@ -2,18 +2,18 @@
 // the page written into the Scanner folder and joining the working pages, entry data files in
 // the patient folder.
 
-#include "support/PageListTestFiles.h"
 #include "SelectionFixture.h"
-#include "mainwindow/ErrorLogForm.h"
-#include "mainwindow/MainForm.h"
-#include "pages/PageList.h"
 #include "core/Cp932.h"
 #include "core/PathString.h"
 #include "imaging/PageImage.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 #include "slips/IniFile.h"
 #include "slips/SlipEntryTab.h"
 #include "slips/SlipFont.h"
 #include "slips/SlipTemplate.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDir>

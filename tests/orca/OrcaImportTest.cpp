@@ -5,9 +5,9 @@
 #include "OrcaTestServer.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainForm.h"
-#include "patient/PatientTab.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
+#include "patient/PatientTab.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

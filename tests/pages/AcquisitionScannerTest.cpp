@@ -2,12 +2,12 @@
 // scanning one page, saving it through the save dialog and taking it in with "取込".
 
 #include "MainFormFixture.h"
-#include "support/PageListTestFiles.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "platform/Scanner.h"
 #include "platform/ScannerSourceDialog.h"
+#include "support/PageListTestFiles.h"
 #include "support/SaneTestBackend.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 // "取込", "画像ファイル読込み" and the busy state on the real main window, offscreen.
 
 #include "MainFormFixture.h"
-#include "support/PageListTestFiles.h"
 #include "mainwindow/ErrorLogForm.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The working pages without a window: drag moves, names, thumbnails, the Scanner folder's
 // files and the names of stored pages.
 
-#include "support/PageListTestFiles.h"
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPages.h"
 #include "pages/WorkingPagesFiles.h"
+#include "support/PageListTestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // at another thumbnail size, stored pages.
 
 #include "MainFormFixture.h"
-#include "support/PageListTestFiles.h"
+#include "core/Cp932.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
-#include "core/Cp932.h"
+#include "support/PageListTestFiles.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -69,9 +69,9 @@ protected:
         form.Pages->ListView1->setCurrentRow(source);
         form.Pages->ListView1StartDrag();
         ASSERT_TRUE(form.Pages->ListView1DragOver(form.Pages->ListView1, centreOf(form, source)));
-        const QPoint drop = target >= 0
-                                ? centreOf(form, target)
-                                : form.Pages->ListView1->viewport()->rect().bottomRight() - QPoint(3, 3);
+        const QPoint drop =
+            target >= 0 ? centreOf(form, target)
+                        : form.Pages->ListView1->viewport()->rect().bottomRight() - QPoint(3, 3);
         form.Pages->ListView1DragDrop(drop);
     }
 };
@@ -261,7 +261,7 @@ TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     PageSource imported;
     imported.Origin = PageOrigin::Import;
     form->Pages->AddStoredPage(jpeg, QStringLiteral("note\r\n"), QStringLiteral("IMG1"),
-                        QStringLiteral("初診"), imported);
+                               QStringLiteral("初診"), imported);
     ASSERT_EQ(form->Pages->WorkingPages.count(), 1);
     EXPECT_EQ(form->Pages->WorkingPages.at(0).FileName, QStringLiteral("IMG1.jpg"));
     EXPECT_EQ(form->Pages->WorkingPages.at(0).Note, QStringLiteral("note\r\n"));
@@ -269,15 +269,15 @@ TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     form->Pages->AddStoredPage(jpeg, QString(), QStringLiteral("IMG1"), QString(), imported);
     EXPECT_EQ(form->Pages->WorkingPages.count(), 1) << "the same page read again adds nothing";
 
-    EXPECT_THROW(
-        form->Pages->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"), QString(), imported),
-        PageError);
+    EXPECT_THROW(form->Pages->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"),
+                                            QString(), imported),
+                 PageError);
     EXPECT_FALSE(QFile::exists(workspace.programDir + "/outside.jpg"));
     EXPECT_EQ(form->Pages->WorkingPages.count(), 1);
 
-    EXPECT_THROW(
-        form->Pages->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString(), imported),
-        PageError);
+    EXPECT_THROW(form->Pages->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"),
+                                            QString(), imported),
+                 PageError);
     EXPECT_EQ(form->Pages->WorkingPages.count(), 1);
     EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/IMG2.jpg"))
         << "a page that could not be added leaves no file for the next 取込 to stop at";

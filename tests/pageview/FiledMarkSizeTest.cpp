@@ -1,12 +1,12 @@
 // Marks on a page that the save reduces come out in the chart at the size they have on a page
 // the save leaves at its size: text and lines are drawn larger by the reduction.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "PageViewFixture.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "pages/PageList.h"
 #include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>

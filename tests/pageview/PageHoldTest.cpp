@@ -3,12 +3,12 @@
 // once the file can be written again. The page file is made unwritable by the file system
 // itself, so the test holds for root as well.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "PageViewFixture.h"
 #include "SaveFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "pages/PageList.h"
 #include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // bookmark and note of each page, the zoom carried on, and the page's file written back only
 // when its pixels changed, never torn and never silently lost.
 
-#include "pageview/PageTab.h"
-#include "pages/PageList.h"
 #include "PageViewFixture.h"
-#include "mainwindow/ErrorLogForm.h"
 #include "core/Cp932.h"
 #include "imaging/PageImage.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "pages/PageList.h"
+#include "pageview/PageTab.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,7 +89,8 @@ TEST_F(PageNavigation, BookmarkAndNoteBelongToThePageTheyWereTypedFor) {
     form->PageTools.AfterBtn->click();
     EXPECT_EQ(form->Pages->WorkingPages.at(0).Bookmark, QStringLiteral("初診時所見検査結"));
     EXPECT_EQ(form->Pages->ListView1->item(0)->text(), QStringLiteral("初診時所見検査結"));
-    EXPECT_EQ(form->Pages->WorkingPages.at(0).Note, QStringLiteral("血圧 120/80\r\n次回 2週間後\r\n"));
+    EXPECT_EQ(form->Pages->WorkingPages.at(0).Note,
+              QStringLiteral("血圧 120/80\r\n次回 2週間後\r\n"));
 
     // The page without a note shows an empty note box and keeps no note when left.
     EXPECT_EQ(form->PageTools.NoteMemo->toPlainText(), QString());

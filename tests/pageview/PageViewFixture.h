@@ -3,11 +3,11 @@
 // picked in the list, the tab shown, and the pointer driven over the page view.
 
 #include "MainFormFixture.h"
-#include "support/PageListTestFiles.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "pageview/PageCanvas.h"
 #include "pageview/PageView.h"
+#include "support/PageListTestFiles.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -72,8 +72,8 @@ public:
         QTest::mousePress(form.PageView->canvas(), button, {}, at);
     }
     static void moveTo(TMainForm& form, QPoint at) {
-        QMouseEvent event(QEvent::MouseMove, at, form.PageView->canvas()->mapToGlobal(at), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, at, form.PageView->canvas()->mapToGlobal(at),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form.PageView->canvas(), &event);
     }
     static void release(TMainForm& form, QPoint at, Qt::MouseButton button = Qt::LeftButton) {

@@ -1,8 +1,8 @@
 // The page view on the real main window, offscreen: zoom, the pointer mapped to page pixels,
 // the marking tools, turns and undo, checked on the page's pixels.
 
-#include "pages/PageList.h"
 #include "PageViewFixture.h"
+#include "pages/PageList.h"
 #include "pageview/UndoStore.h"
 
 #include <QComboBox>
@@ -97,9 +97,18 @@ TEST_F(PageViewWindow, PenEraserAndShapesMarkThePagePixels) {
     };
     const Case cases[] = {
         {form->PageTools.PenBtn, {{10, 10}, {50, 10}, {50, 40}}, {{30, 10}, {50, 25}}, {{30, 25}}},
-        {form->PageTools.LineBtn, {{10, 60}, {100, 100}, {100, 60}}, {{55, 60}, {99, 60}}, {{90, 90}}},
-        {form->PageTools.SquareBtn, {{120, 10}, {190, 50}}, {{120, 30}, {150, 10}, {190, 30}}, {{150, 30}}},
-        {form->PageTools.CurcleBtn, {{120, 100}, {180, 160}}, {{120, 130}, {150, 100}}, {{150, 130}}},
+        {form->PageTools.LineBtn,
+         {{10, 60}, {100, 100}, {100, 60}},
+         {{55, 60}, {99, 60}},
+         {{90, 90}}},
+        {form->PageTools.SquareBtn,
+         {{120, 10}, {190, 50}},
+         {{120, 30}, {150, 10}, {190, 30}},
+         {{150, 30}}},
+        {form->PageTools.CurcleBtn,
+         {{120, 100}, {180, 160}},
+         {{120, 130}, {150, 100}},
+         {{150, 130}}},
     };
     for (const Case& c : cases) {
         c.button->click();
@@ -263,8 +272,10 @@ TEST_F(PageViewWindow, ToolsShowTheirCursorAndIndicator) {
     auto form = formWithPages({{"A.png", whitePage(QSize(100, 100))}});
     EXPECT_EQ(form->PageView->canvas()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(form->PageTools.DispToolBtn->icon().isNull());
-    for (QToolButton* b : {form->PageTools.PenBtn, form->PageTools.EraserBtn, form->PageTools.LineBtn, form->PageTools.CurcleBtn,
-                           form->PageTools.SquareBtn, form->PageTools.SpoitBtn, form->PageTools.StrSetBtn}) {
+    for (QToolButton* b :
+         {form->PageTools.PenBtn, form->PageTools.EraserBtn, form->PageTools.LineBtn,
+          form->PageTools.CurcleBtn, form->PageTools.SquareBtn, form->PageTools.SpoitBtn,
+          form->PageTools.StrSetBtn}) {
         b->click();
         EXPECT_FALSE(form->PageTools.DispToolBtn->icon().isNull()) << b->text().toStdString();
         EXPECT_EQ(form->PageTools.DispToolBtn->text(), b->text());

@@ -1,12 +1,12 @@
 // A mark made on the tab "ページ" reaches the chart PDF: saved with "保存" straight from the
 // tab, reopened with "確認"/"選択", the page read back from the PDF carries the mark.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "PageViewFixture.h"
 #include "SaveFixture.h"
-#include "patient/PatientTab.h"
 #include "imaging/PageImage.h"
+#include "pages/PageList.h"
+#include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,7 +50,8 @@ TEST_F(PageWriteBackSave, AMarkIsInTheSavedChartAfterAReopen) {
     EXPECT_EQ(marked.Bookmark, QStringLiteral("所見"));
     const QImage back = loadPageImage(form->Pages->PagePath(marked.FileName));
     EXPECT_TRUE(near(back.pixelColor(60, 80), Qt::blue, 40));
-    const QImage unmarked = loadPageImage(form->Pages->PagePath(form->Pages->WorkingPages.at(0).FileName));
+    const QImage unmarked =
+        loadPageImage(form->Pages->PagePath(form->Pages->WorkingPages.at(0).FileName));
     EXPECT_TRUE(near(unmarked.pixelColor(60, 80), Qt::white));
 }
 

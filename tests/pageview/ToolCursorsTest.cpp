@@ -25,8 +25,7 @@ TEST(ToolCursors, EachToolShowsItsOwnPictureFromTheLibrarysResource) {
         SCOPED_TRACE(name.toStdString());
         const QCursor cursor = toolCursor(number);
         ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
-        const QImage source(QStringLiteral(TOVANE_CURSOR_DIR "/") + name +
-                            QStringLiteral(".xpm"));
+        const QImage source(QStringLiteral(TOVANE_CURSOR_DIR "/") + name + QStringLiteral(".xpm"));
         ASSERT_FALSE(source.isNull());
         EXPECT_EQ(argb(cursor.pixmap().toImage()), argb(source));
         EXPECT_FALSE(seen.contains(argb(cursor.pixmap().toImage())));

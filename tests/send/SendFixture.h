@@ -3,11 +3,11 @@
 // volume 3 confirmed and one page shown, destinations set per test, the test program's own
 // CUPS server as the print system, and the chartpdf tool to read sent files back.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SaveFixture.h"
+#include "pages/PageList.h"
 #include "send/PageSender.h"
 #include "support/CupsServer.h"
+#include "support/PageListTestFiles.h"
 
 #include <QFileInfo>
 #include <QTabWidget>

@@ -2,9 +2,9 @@
 // receiving workstation's Import folder, and taken in there by "インポート". The page arrives as
 // the sent PDF holds it: the image bytes of its page, its note and its bookmark.
 
-#include "pages/PageList.h"
 #include "SendFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "pages/PageList.h"
 #include "pageview/PageView.h"
 
 #include <QListWidget>

@@ -1,10 +1,10 @@
 // The destinations dialog "送信先設定" through the main window's menu, with the send
 // buttons' hints, and the folder chooser "フォルダーを開く" it uses.
 
-#include "send/PageSender.h"
-#include "pages/PageList.h"
 #include "MainFormFixture.h"
 #include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+#include "send/PageSender.h"
 #include "settings/FolderDialog.h"
 #include "settings/PrinterSetForm.h"
 

@@ -2,9 +2,9 @@
 // printing on the test program's own CUPS server, the folder copy with its export file, and
 // every failure, each checked by what a person sees and by the files and jobs left behind.
 
-#include "pages/PageList.h"
 #include "SendFixture.h"
 #include "chartfile/ChartFileReader.h"
+#include "pages/PageList.h"
 #include "pageview/PageView.h"
 #include "send/SendPagePrint.h"
 
@@ -68,7 +68,8 @@ TEST_F(SendTest, RefusesBeforeTheConfirmation) {
                                    QFileDevice::ReadOwner | QFileDevice::ReadGroup);
          },
          Dialogs::Kind::Confirmation, QStringLiteral("カルテ画像の保護に失敗しました。"), false},
-        {"page file missing", [&] { QFile::remove(form->Pages->PagePath(QStringLiteral("page1.jpg"))); },
+        {"page file missing",
+         [&] { QFile::remove(form->Pages->PagePath(QStringLiteral("page1.jpg"))); },
          Dialogs::Kind::Confirmation, QStringLiteral("カルテ画像の保護に失敗しました。"), false},
         {"neither printer nor folder", [] {}, Dialogs::Kind::Warning,
          QStringLiteral("送信先の指定がありません。\n送信を終了します。"), true},

@@ -1,10 +1,10 @@
 // "読込設定" through the main window's menu: cancel, the page list rebuilt only for a new
 // picture size, the file types that "取込" takes, the ORCA button.
 
-#include "pages/PageList.h"
-#include "support/PageListTestFiles.h"
 #include "SettingsTestSupport.h"
+#include "pages/PageList.h"
 #include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,7 +69,8 @@ TEST_F(ReadSetWindow, OnlyAnotherPictureSizeRebuildsThePageList) {
 
     readSettings(
         *form, [](TReadSet& set) { set.ImSizeButtons[0]->setChecked(true); }, true);
-    EXPECT_EQ(form->Pages->ListView1->item(0)->data(Qt::UserRole), 42) << "the same size rebuilt it";
+    EXPECT_EQ(form->Pages->ListView1->item(0)->data(Qt::UserRole), 42)
+        << "the same size rebuilt it";
 
     readSettings(
         *form, [](TReadSet& set) { set.ImSizeButtons[4]->setChecked(true); }, true);
