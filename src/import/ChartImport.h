@@ -26,7 +26,8 @@ public:
     virtual int patientNo() const = 0;
     // Puts a patient number into the number box and the chart state, still to be confirmed.
     virtual void takePatientNumber(int patientNo) = 0;
-    // Before a command that leaves the tab "ページ" (see TMainForm::ShownPageMayBeLeft).
+    // Before a command that leaves the tab "ページ": its edits and changed pixels stored; false
+    // when they could not be.
     virtual bool shownPageMayBeLeft() = 0;
     // Pages joined the list by another road than "取込".
     virtual void pagesAdded() = 0;

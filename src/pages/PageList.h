@@ -34,7 +34,8 @@ public:
     virtual bool isBusy() const = 0;
     // Where pages the desktop's trash cannot take are put.
     virtual QString scannerKeepFolder() const = 0;
-    // Before a command that leaves the tab "ページ" (see TMainForm::ShownPageMayBeLeft).
+    // Before a command that leaves the tab "ページ": its edits and changed pixels stored; false
+    // when they could not be.
     virtual bool shownPageMayBeLeft() = 0;
     // New pages came: the patient number waits for "確認" again.
     virtual void cancelConfirmation() = 0;

@@ -46,7 +46,7 @@ public:
     virtual TPdfWriteForm& pdfWriter() = 0;
     // The index rows of a volume; throws when the index cannot be read.
     virtual std::vector<IndexRow> volumeRows(int patientNo, int volumeNo) = 0;
-    // The identification line of a page at `at` (see TMainForm::PageHeader).
+    // The identification line of a page at `at`: the hospital, department, time and chart.
     virtual QString pageHeader(const QDateTime& at) const = 0;
     // One failure: its box (one button), its error log line and, when given, its status text.
     virtual void saveFailure(const QString& box, int button, const QString& log,
