@@ -73,7 +73,9 @@ bool TIniFile::save(const QString& path) const {
 void TIniFile::parse(const QByteArray& bytes) {
     sections_.clear();
     sections_.append(Section{});
-    qsizetype start = 0;
+    // Editors that save as UTF-8 may put a byte-order mark first; it is no part of the first
+    // line, which would otherwise not read as a section header.
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')

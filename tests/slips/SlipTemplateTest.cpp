@@ -124,6 +124,14 @@ TEST(SlipTemplate, ReadersTakeTheirDefaultsAndTheReadingRules) {
     EXPECT_EQ(slipColor(item(entry, 1).Color), QColor(Qt::black));
 }
 
+// Editors that save as UTF-8 put a byte-order mark before the first section header.
+TEST(SlipTemplate, ALeadingByteOrderMarkIsSkipped) {
+    const TSlipTemplate slip = parseSlipTemplate(
+        "\xEF\xBB\xBF[PosPage]\r\nPageHeight=600\r\n[Item1]\r\nUse=1\r\n", TSlipReader::Entry);
+    EXPECT_EQ(slip.PageHeight, 600);
+    EXPECT_TRUE(item(slip, 1).Use);
+}
+
 TEST(SlipTemplate, FailuresCarryTheirMessages) {
     TempDir dir;
     try {
