@@ -49,12 +49,17 @@ QImage drawSlip(QImage form, const TSlipTemplate& slip, const TSlipFieldLines& f
     QImage page = std::move(form).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // The drawing font goes from item to item: each item in use sets it, and a Pitch other
+    // than 0, 1 or 2 keeps the pitch the item before left.
+    QFont font;
     for (int n = 1; n <= SlipItemCount; ++n) {
         const TSlipItem& item = slip.Items[size_t(n - 1)];
         const QStringList& lines = fields[size_t(n - 1)];
-        if (!item.Use || lines.isEmpty())
+        if (!item.Use)
             continue;
-        const QFont font = slipFont(item);
+        font = slipFont(item, font);
+        if (lines.isEmpty())
+            continue;
         const QFontMetrics metrics(font, &page);
         painter.setFont(font);
         painter.setPen(slipColor(item.Color));

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPosPage = QStringLiteral("PosPage");
@@ -25,13 +27,18 @@ TSlipItem readerDefaults(int number, TSlipReader reader) {
     return item;
 }
 
+int readPosition(const TIniFile& ini, const QString& section, const QString& key, int fallback) {
+    return std::clamp(ini.readInteger(section, key, fallback), -SlipPositionLimit,
+                      SlipPositionLimit);
+}
+
 TSlipItem readItem(const TIniFile& ini, int number, TSlipReader reader) {
     const QString s = itemSection(number);
     const TSlipItem d = readerDefaults(number, reader);
     TSlipItem item;
     item.Use = ini.readBool(s, QStringLiteral("Use"), d.Use);
-    item.Top = ini.readInteger(s, QStringLiteral("Top"), d.Top);
-    item.Left = ini.readInteger(s, QStringLiteral("Left"), d.Left);
+    item.Top = readPosition(ini, s, QStringLiteral("Top"), d.Top);
+    item.Left = readPosition(ini, s, QStringLiteral("Left"), d.Left);
     item.Charset = ini.readInteger(s, QStringLiteral("Charset"), d.Charset);
     item.Color = ini.readInteger(s, QStringLiteral("Color"), d.Color);
     item.Height = ini.readInteger(s, QStringLiteral("Height"), d.Height);
@@ -45,10 +52,10 @@ TSlipItem readItem(const TIniFile& ini, int number, TSlipReader reader) {
     item.Trans = ini.readBool(s, QStringLiteral("Trans"), d.Trans);
     item.ItemName = ini.readString(s, QStringLiteral("ItemName"), d.ItemName);
     item.Format = ini.readInteger(s, QStringLiteral("Format"), d.Format);
-    item.RanTop = ini.readInteger(s, QStringLiteral("RanTop"), d.RanTop);
-    item.RanLeft = ini.readInteger(s, QStringLiteral("RanLeft"), d.RanLeft);
-    item.RanWidth = ini.readInteger(s, QStringLiteral("RanWidth"), d.RanWidth);
-    item.RanHeiht = ini.readInteger(s, QStringLiteral("RanHeiht"), d.RanHeiht);
+    item.RanTop = readPosition(ini, s, QStringLiteral("RanTop"), d.RanTop);
+    item.RanLeft = readPosition(ini, s, QStringLiteral("RanLeft"), d.RanLeft);
+    item.RanWidth = readPosition(ini, s, QStringLiteral("RanWidth"), d.RanWidth);
+    item.RanHeiht = readPosition(ini, s, QStringLiteral("RanHeiht"), d.RanHeiht);
     item.Sample = ini.readString(s, QStringLiteral("Sample"), d.Sample);
     return item;
 }

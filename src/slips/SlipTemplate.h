@@ -28,7 +28,7 @@ struct TSlipItem {
     bool Use = false;
     int Top = 10; // top left of the printed text, pixels of the form image at full size
     int Left = 10;
-    int Charset = 128;     // character set of the print font; 128 is Shift-JIS
+    int Charset = 128;     // 128 is Shift-JIS; kept as read, drawing takes no account of it
     int Color = -16777208; // 0x00BBGGRR, or a system colour (this one: window text)
     int Height = -12;      // font height in pixels; Size is applied after it and decides
     QString Name = QStringLiteral("ＭＳ Ｐゴシック");
@@ -51,6 +51,10 @@ struct TSlipItem {
 };
 
 inline constexpr int SlipItemCount = 70;
+// Positions and sizes of items (Top, Left, RanTop, RanLeft, RanWidth, RanHeiht) lie within
+// -SlipPositionLimit to SlipPositionLimit: the designer offers no more, and the reader clamps
+// what a damaged template holds, so no drawing or layout overflows.
+inline constexpr int SlipPositionLimit = 9999;
 
 struct TSlipTemplate {
     QString ImageFile; // the form image as the designer saved it (a path of any platform)

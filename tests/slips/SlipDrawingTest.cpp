@@ -148,6 +148,29 @@ TEST_F(SlipDrawing, OpaqueTextCoversTheFormBehindItWithWhite) {
     EXPECT_EQ(qGray(page.pixel(99, 100)), 0);
 }
 
+// A face that is not installed falls back by its pitch, so the pitch shows in the drawing.
+TEST_F(SlipDrawing, APitchOutsideTheThreeKeepsThePitchOfTheItemBefore) {
+    TSlipItem fixed = oneLineItem(10, 10);
+    fixed.Name = QStringLiteral("No Such Face");
+    fixed.Pitch = 2;
+    TSlipItem unknown = fixed;
+    unknown.Top = 100;
+    unknown.Pitch = 7;
+    slip.Items[0] = fixed;
+    slip.Items[1] = unknown;
+    fields[0] = QStringList{QStringLiteral("iiWW")};
+    fields[1] = QStringList{QStringLiteral("iiWW")};
+    const QImage page = drawSlip(whiteForm(), slip, fields, formats);
+    const QRect box(10, 100, 200, 45);
+    TSlipItem asFixed = unknown;
+    asFixed.Pitch = 2;
+    TSlipItem asDefault = unknown;
+    asDefault.Pitch = 0;
+    EXPECT_EQ(page.copy(box), expectedText(asFixed, QStringLiteral("iiWW"), box.size()));
+    EXPECT_NE(page.copy(box), expectedText(asDefault, QStringLiteral("iiWW"), box.size()))
+        << "the fixed pitch must show in the drawing";
+}
+
 TEST(SlipFont, WindowsFacesPrintInTheirIpaSubstitutesAtTheSizeThatDecides) {
     const struct {
         const char* face;

@@ -124,6 +124,29 @@ TEST(SlipTemplate, ReadersTakeTheirDefaultsAndTheReadingRules) {
     EXPECT_EQ(slipColor(item(entry, 1).Color), QColor(Qt::black));
 }
 
+// A damaged template cannot place an item beyond what the designer offers.
+TEST(SlipTemplate, PositionsAndSizesAreClampedToTheDesignersRange) {
+    const struct {
+        const char* value;
+        int read;
+    } cases[] = {{"2147483647", 9999}, {"-2147483648", -9999}, {"10000", 9999},
+                 {"-10000", -9999},    {"9999", 9999},         {"-9999", -9999}};
+    const int TSlipItem::*keys[] = {&TSlipItem::Top,      &TSlipItem::Left,
+                                    &TSlipItem::RanTop,   &TSlipItem::RanLeft,
+                                    &TSlipItem::RanWidth, &TSlipItem::RanHeiht};
+    const char* names[] = {"Top", "Left", "RanTop", "RanLeft", "RanWidth", "RanHeiht"};
+    for (const auto& c : cases) {
+        QByteArray bytes = "[Item1]\r\n";
+        for (const char* name : names)
+            bytes += QByteArray(name) + '=' + c.value + "\r\n";
+        for (TSlipReader reader : {TSlipReader::Entry, TSlipReader::Designer}) {
+            const TSlipItem read = item(parseSlipTemplate(bytes, reader), 1);
+            for (size_t k = 0; k < std::size(keys); ++k)
+                EXPECT_EQ(read.*keys[k], c.read) << names[k] << "=" << c.value;
+        }
+    }
+}
+
 // Editors that save as UTF-8 put a byte-order mark before the first section header.
 TEST(SlipTemplate, ALeadingByteOrderMarkIsSkipped) {
     const TSlipTemplate slip = parseSlipTemplate(
