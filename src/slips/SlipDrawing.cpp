@@ -44,6 +44,33 @@ QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fi
     return refused;
 }
 
+TUnusableCharacters unusableSlipCharacters(const TSlipTemplate& slip,
+                                           const TSlipFieldLines& fields) {
+    TUnusableCharacters unusable;
+    for (int n = 1; n <= SlipItemCount; ++n) {
+        if (!slip.Items[size_t(n - 1)].Use)
+            continue;
+        bool found = false;
+        for (const QString& line : fields[size_t(n - 1)]) {
+            // Most lines convert whole; only a line that gained a "?" is taken apart.
+            if (toCp932(line).count('?') == line.count(QLatin1Char('?')))
+                continue;
+            for (const uint unit : line.toUcs4()) {
+                const char32_t c = unit;
+                const QString character = QString::fromUcs4(&c, 1);
+                if (c != U'?' && toCp932(character) == "?") {
+                    found = true;
+                    if (!unusable.characters.contains(character))
+                        unusable.characters += character;
+                }
+            }
+        }
+        if (found)
+            unusable.items << n;
+    }
+    return unusable;
+}
+
 QImage drawSlip(QImage form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
                 const TItemFormat& formats) {
     QImage page = std::move(form).convertToFormat(QImage::Format_RGB32);

@@ -19,6 +19,15 @@ QString oneLineValue(const QStringList& lines);
 QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fields,
                             const TItemFormat& formats);
 
+// What of the fields of the items in use code page 932 cannot hold: neither the entry data
+// file nor a one-line field's print could keep it (it would become "?").
+struct TUnusableCharacters {
+    QList<int> items;   // the items (1 to 70) whose field holds such a character
+    QString characters; // each such character once, in the order met
+};
+TUnusableCharacters unusableSlipCharacters(const TSlipTemplate& slip,
+                                           const TSlipFieldLines& fields);
+
 // The form image with every item in use drawn on it, in ascending order: a multi-line field
 // line by line from Top down, each line the font's height plus 3 pixels below the one
 // before; a one-line field as the text its format gives. Coordinates are pixels of the image;

@@ -82,6 +82,20 @@ TEST_F(SlipDrawing, OneLineValuesAreCheckedAndDrawnAsTheirFormatsSay) {
     EXPECT_EQ(inkIn(page, page.rect()), inkIn(page, family) + inkIn(page, male));
 }
 
+TEST_F(SlipDrawing, CharactersCodePage932CannotHoldAreFoundInFieldsInUse) {
+    slip.Items[0] = oneLineItem(10, 10);
+    slip.Items[1] = oneLineItem(10, 60);
+    slip.Items[1].RanHeiht = 40;
+    slip.Items[2] = oneLineItem(10, 110);
+    fields[0] = QStringList{QStringLiteral("髙橋?")}; // all in code page 932, "?" included
+    fields[1] = QStringList{QStringLiteral("a"), QStringLiteral("𠮷野😀𠮷")};
+    fields[2] = QStringList{QStringLiteral("😀")};
+    fields[3] = QStringList{QStringLiteral("𠮷")}; // item 4 is not in use
+    const TUnusableCharacters unusable = unusableSlipCharacters(slip, fields);
+    EXPECT_EQ(unusable.items, (QList<int>{2, 3}));
+    EXPECT_EQ(unusable.characters, QStringLiteral("𠮷😀"));
+}
+
 TEST_F(SlipDrawing, MultiLineFieldsGoDownByTheLineHeightPlusThree) {
     TSlipItem item = oneLineItem(40, 30);
     item.RanHeiht = 60;
