@@ -4,6 +4,8 @@
 // entry panel. A template is an INI file in code page 932 beside its form image, named like
 // the image with the extension ".Fmt"; the slip entry offers those in the Paper folder.
 
+#include "slips/IniFile.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,20 @@ enum class TSlipReader { Entry, Designer };
 
 // The values a new template is written with: items named "項目1" to "項目70", not in use.
 TSlipTemplate newSlipTemplate();
+
+// The bytes of a template file, parsed once: both readers read from them, and a save writes
+// into them, keeping every line it does not own.
+class TSlipTemplateFile {
+public:
+    explicit TSlipTemplateFile(const QByteArray& bytes);
+    TSlipTemplate read(TSlipReader reader) const;
+    // Writes every key of `slip`, in the order of the file's tables.
+    void write(const TSlipTemplate& slip);
+    QByteArray bytes() const { return ini_.serialize(); }
+
+private:
+    TIniFile ini_;
+};
 
 // Reads a template with the defaults of `reader`. Throws SlipTemplateError
 // "形式読込みエラー" when the file cannot be read.

@@ -124,6 +124,29 @@ TEST(SlipTemplate, ReadersTakeTheirDefaultsAndTheReadingRules) {
     EXPECT_EQ(slipColor(item(entry, 1).Color), QColor(Qt::black));
 }
 
+// Sections long and short: the first of two keys of one name counts, whatever its case, and a
+// save changes only the lines of the keys it writes.
+TEST(SlipTemplate, TheFirstOfTwoKeysCountsInLongSectionsToo) {
+    for (int filler : {0, 40}) {
+        SCOPED_TRACE(filler);
+        QByteArray bytes = "[Item1]\r\ntop=7\r\nTOP=8\r\nUse=1\r\n";
+        QByteArray last = "Use=1";
+        for (int i = 0; i < filler; ++i)
+            bytes += (last = "Memo" + QByteArray::number(i) + "=x") + "\r\n";
+        bytes += "[item1]\r\nLeft=9\r\n";
+        const TSlipTemplate slip = parseSlipTemplate(bytes, TSlipReader::Entry);
+        EXPECT_TRUE(item(slip, 1).Use);
+        EXPECT_EQ(item(slip, 1).Top, 7);
+        EXPECT_EQ(item(slip, 1).Left, 10) << "a second section of one name does not count";
+        TSlipTemplate changed = slip;
+        changed.Items[0].Top = 5;
+        const QByteArray saved = updateSlipTemplate(bytes, changed);
+        EXPECT_TRUE(saved.startsWith("[Item1]\r\nTop=5\r\nTOP=8\r\nUse=1\r\n"));
+        EXPECT_TRUE(saved.contains(last + "\r\nLeft=10\r\nCharset=128\r\n"));
+        EXPECT_EQ(item(parseSlipTemplate(saved, TSlipReader::Entry), 1).Top, 5);
+    }
+}
+
 // A damaged template cannot place an item beyond what the designer offers.
 TEST(SlipTemplate, PositionsAndSizesAreClampedToTheDesignersRange) {
     const struct {
