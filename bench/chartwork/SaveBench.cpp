@@ -2,6 +2,10 @@
 // through the main window's "保存" (chart state, page list, progress, busy state, index row,
 // activity log, reset of the Scanner folder) beside the chart PDF writer alone on the same
 // files. The window's path is meant to add at most a tenth to the writer's time.
+//
+// Overwriting that volume unchanged ("上書" after "確認"/"選択"): every page already fits the
+// page and is filed with its own bytes, beside the same overwrite with every page decoded,
+// scaled and encoded again.
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
@@ -10,8 +14,10 @@
 #include "index/IndexFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -115,6 +121,93 @@ void BM_WindowSave(benchmark::State& state) {
     Dialogs::install(nullptr);
 }
 BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 上書 of patient 1's volume 0, first saved from the scans through the window, unchanged.
+void overwriteUnchanged(benchmark::State& state, bool reencode) {
+    QTemporaryDir temp;
+    qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
+    const Workspace workspace{temp.filePath(QStringLiteral("program"))};
+    QDir().mkpath(workspace.scannerDir());
+    QDir().mkpath(workspace.databaseDir());
+    createIndexFile(workspace.indexFile());
+    BenchDialogs dialogs;
+    Dialogs::install(&dialogs);
+    {
+        TMainForm form(workspace);
+        if (!form.FormCreate()) {
+            state.SkipWithError("the main window could not be created");
+            Dialogs::install(nullptr);
+            return;
+        }
+        form.show();
+        form.Reg.Target = temp.filePath(QStringLiteral("charts")) + QLatin1Char('/');
+        form.Reg.WriteDate = false;
+        form.Reg.WriteInhibit = false;
+        for (const QString& name : scans().names) {
+            QFile::copy(scans().path(name), workspace.scannerDir() + QLatin1Char('/') + name);
+            form.WorkingPages.append({name, -1, QString(), QString()});
+        }
+        form.PatientNo = 1;
+        form.VolumeNo = 0;
+        form.FilingState = TFilingState::New;
+        form.SaveButton->setEnabled(true);
+        form.SaveButton->click();
+        const QString path = QDir(form.Reg.Target)
+                                 .filePath(toNativePath(form.VolumeFolder).mid(1) +
+                                           QLatin1Char('/') + form.VolumeFileName);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the first save did not go through");
+            Dialogs::install(nullptr);
+            return;
+        }
+        const QByteArray firstSave = file.readAll();
+        file.close();
+        form.PdfWriteForm.ReencodeEveryPage = reencode;
+
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(path);
+            if (QFile out(path); out.open(QIODevice::WriteOnly))
+                out.write(firstSave);
+            form.IdEdit->setText(QStringLiteral("1"));
+            form.PidBtn->click();
+            form.VolNoEdit->setEditText(QStringLiteral("0"));
+            form.SubNoBtn->click();
+            QCoreApplication::processEvents();
+            if (form.FilingState != TFilingState::Overwrite ||
+                form.WorkingPages.count() != kPages) {
+                state.SkipWithError("the volume was not opened for overwriting");
+                break;
+            }
+            state.ResumeTiming();
+
+            form.SaveButton->click();
+
+            state.PauseTiming();
+            if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty()) {
+                state.SkipWithError(
+                    ("the overwrite did not go through: " + dialogs.lastBox.toStdString()).c_str());
+                break;
+            }
+            state.ResumeTiming();
+        }
+    }
+    Dialogs::install(nullptr);
+}
+
+void BM_OverwriteUnchanged100(benchmark::State& state) {
+    overwriteUnchanged(state, false);
+}
+BENCHMARK(BM_OverwriteUnchanged100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OverwriteUnchanged100Reencode(benchmark::State& state) {
+    overwriteUnchanged(state, true);
+}
+BENCHMARK(BM_OverwriteUnchanged100Reencode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -4,8 +4,11 @@
 #include "chartfile/PdfSink.h"
 #include "chartfile/PdfText.h"
 
+#include "core/DurableFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -32,7 +35,8 @@ void TPdfWriteForm::BeginChart(const QString& path) {
 bool TPdfWriteForm::AddPageImage() {
     if (!document_)
         return false;
-    return AddPreparedPage(preparePageImage(ImagePath, layoutSize(), Stretch, Quality));
+    return AddPreparedPage(
+        preparePageImage(ImagePath, layoutSize(), Stretch, Quality, ReencodeEveryPage));
 }
 
 bool TPdfWriteForm::AddPreparedPage(const PreparedPageImage& image) {
@@ -70,7 +74,7 @@ void TPdfWriteForm::AddBookmark(const QString& title) {
     document_->bookmarks.push_back({static_cast<int>(document_->pages.size()) - 1, title});
 }
 
-void TPdfWriteForm::EndChart() {
+void TPdfWriteForm::EndChart(const BeforePlace& beforePlace) {
     if (!document_)
         throw ChartPdfWriterError(QStringLiteral("document has no page"));
     const ChartDocument document = std::move(*document_);
@@ -78,18 +82,24 @@ void TPdfWriteForm::EndChart() {
     if (document.pages.empty())
         throw ChartPdfWriterError(QStringLiteral("document has no page"));
 
-    // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // on commit, after flushing it to disk: a failure leaves an earlier file untouched.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ChartPdfWriterError(file.errorString());
-    try {
-        PdfSink sink(&file);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        PdfSink sink(&buffer);
         writeChartDocument(sink, document);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
+        sink.flush();
     }
-    if (!file.commit())
-        throw ChartPdfWriterError(file.errorString());
+    // Temporary files that a kill left in this folder go before a new one is made; a minute
+    // is far longer than any write takes.
+    removeStaleTemporaries(QFileInfo(path_).absolutePath());
+    // The file is complete and on disk before it replaces the target: a failure or a kill
+    // leaves an earlier file untouched.
+    DurableFile file(path_);
+    if (!file.write(bytes))
+        throw ChartPdfWriterError(systemErrorText(file.error()), file.error());
+    if (beforePlace)
+        beforePlace(file.temporaryPath());
+    if (!file.place())
+        throw ChartPdfWriterError(systemErrorText(file.error()), file.error());
 }

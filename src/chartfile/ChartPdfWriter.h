@@ -37,6 +37,9 @@ public:
     QString ImagePath;
     QString TitleText;
     QString NoteText; // the note annotation's text; empty: the page gets no annotation
+    // Decode, scale and encode every page, also a JPEG that already fits the page (see
+    // preparePageImage). Only benchmarks and tests turn it on, to compare with the copy.
+    bool ReencodeEveryPage = false;
 
     // Page size minus the margins, fixed by BeginChart.
     int LayoutWidth = 634;
@@ -57,10 +60,16 @@ public:
     // was added yet.
     void AddBookmark(const QString& title);
 
+    // Runs once the new file is complete on disk under its temporary name, just before it is
+    // renamed over the target; it may throw to keep the target as it was.
+    using BeforePlace = std::function<void(const QString& temporaryPath)>;
+
     // Writes the document to the path given to BeginChart, creating or replacing the file, and
     // discards the document. Throws ChartPdfWriterError when no page was added or the file
-    // could not be written; an earlier file of that name is then left as it was.
-    void EndChart();
+    // could not be written (with the errno value of a file-system failure); an earlier file of
+    // that name is then left as it was. The workstation's temporary files older than a minute
+    // are removed from the target's folder first.
+    void EndChart(const BeforePlace& beforePlace = {});
 
     bool hasDocument() const { return document_.has_value(); }
     int pageCount() const { return document_ ? static_cast<int>(document_->pages.size()) : 0; }

@@ -40,12 +40,13 @@ void writeChartPages(TPdfWriteForm& writer, const QList<ChartPageInput>& pages,
     const QSize layout = writer.layoutSize();
     const bool stretch = writer.Stretch;
     const int quality = writer.Quality;
+    const bool reencode = writer.ReencodeEveryPage;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         QThreadPool::globalInstance()->start(
-            [state, i, path = pages[i].imagePath, layout, stretch, quality] {
+            [state, i, path = pages[i].imagePath, layout, stretch, quality, reencode] {
                 PreparedPageImage image;
                 if (!state->cancelled)
-                    image = preparePageImage(path, layout, stretch, quality);
+                    image = preparePageImage(path, layout, stretch, quality, reencode);
                 {
                     const std::lock_guard lock(state->mutex);
                     state->results[size_t(i)] = std::move(image);
@@ -91,7 +92,7 @@ void writeChartPages(TPdfWriteForm& writer, const QList<ChartPageInput>& pages,
 
 int writeChartPdf(TPdfWriteForm& writer, const QString& path, const ChartPdfSettings& settings,
                   const QList<ChartPageInput>& pages, const QString& title,
-                  const ChartWriteHooks& hooks) {
+                  const ChartWriteHooks& hooks, const TPdfWriteForm::BeforePlace& beforePlace) {
     writer.PageWidth = settings.pageWidth;
     writer.PageHeight = settings.pageHeight;
     writer.CreatorText = FullWidthDate(writer.now().date());
@@ -104,6 +105,6 @@ int writeChartPdf(TPdfWriteForm& writer, const QString& path, const ChartPdfSett
         hooks.idle();
     writeChartPages(writer, pages, title, hooks);
     const int written = writer.pageCount();
-    writer.EndChart();
+    writer.EndChart(beforePlace);
     return written;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 QSize chartLayoutArea(int pageWidth, int pageHeight) {
@@ -49,6 +50,14 @@ int clampQuality(int quality) {
     return std::max(50, quality);
 }
 
+bool fitsPageAlready(QSize source, QSize layout, bool stretch) {
+    if (source.isEmpty())
+        return false;
+    const QSize page = stretch ? stretchedSize(source, layout) : cutOutSize(source, layout);
+    return std::abs(page.width() - source.width()) <= 1 &&
+           std::abs(page.height() - source.height()) <= 1;
+}
+
 namespace {
 
 QByteArray readFile(const QString& path) {
@@ -78,7 +87,8 @@ QImage loadSource(const QString& path, const QByteArray& bytes, QSize layout, bo
 
 } // namespace
 
-PreparedPageImage preparePageImage(const QString& path, QSize layout, bool stretch, int quality) {
+PreparedPageImage preparePageImage(const QString& path, QSize layout, bool stretch, int quality,
+                                   bool reencode) {
     PreparedPageImage page;
     if (!QFileInfo(path).isFile()) {
         page.status = PreparedPageImage::Status::Missing;
@@ -86,6 +96,13 @@ PreparedPageImage preparePageImage(const QString& path, QSize layout, bool stret
     }
     try {
         const QByteArray bytes = readFile(path);
+        if (!reencode && isSequentialYCbCrJpeg(bytes) &&
+            fitsPageAlready(jpegSize(bytes), layout, stretch)) {
+            page.size = jpegSize(bytes);
+            page.jpeg = bytes;
+            page.status = PreparedPageImage::Status::Ready;
+            return page;
+        }
         // Scanned JPEG pages, the usual case, stay in YCbCr from file to page image.
         if (stretch && looksLikeJpeg(bytes) && jpegSize(bytes).isValid()) {
             page.size = stretchedSize(jpegSize(bytes), layout);

@@ -40,4 +40,13 @@ int clampQuality(int quality);
 
 // Loads `path` (JPEG by content through DCT-scaled decoding, or any other format Qt reads),
 // stretches it smoothly into `layout` or cuts it out, and encodes it with clampQuality(quality).
-PreparedPageImage preparePageImage(const QString& path, QSize layout, bool stretch, int quality);
+// A sequential three-component YCbCr JPEG whose width and height each lie within one pixel of
+// the size those steps would give it is taken as it is, bytes and size: a page read back from
+// a chart PDF of this page size, or written back by the page view, is filed again without
+// wearing down at every save (the single-precision scale would make 633 x 896 into 634 x 897).
+// `reencode` turns that copy off.
+PreparedPageImage preparePageImage(const QString& path, QSize layout, bool stretch, int quality,
+                                   bool reencode = false);
+
+// True when a page of `source` size would come out within one pixel of it in each side.
+bool fitsPageAlready(QSize source, QSize layout, bool stretch);

@@ -77,7 +77,9 @@ void TChartImport::ReadImportFile(const QString& path) {
     try {
         ReadChartPdf(path, [&](const ChartPdfPage& page) {
             try {
-                form_.AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark);
+                PageSource source;
+                source.Origin = PageOrigin::Import;
+                form_.AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source);
             } catch (const std::exception&) {
                 form_.AddError(QStringLiteral("*** Import Error : ") + path);
                 throw ImportError();
@@ -94,6 +96,7 @@ void TChartImport::ReadImportFile(const QString& path) {
 
 bool TChartImport::readShowingErrors(const QString& path) {
     QString failure;
+    const int before = form_.WorkingPages.count();
     try {
         ReadImportFile(path);
     } catch (const std::exception& e) {
@@ -101,8 +104,12 @@ bool TChartImport::readShowingErrors(const QString& path) {
     }
     form_.PageDeleteMenu->setEnabled(form_.ListView1->count() > 0);
     form_.PagesAdded();
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        // Pages already in the list are passed over: the count says what was taken in.
+        form_.SetStatus(0, QString::number(form_.WorkingPages.count() - before) +
+                               QStringLiteral(" ページをインポートしました。"));
         return true;
+    }
     Dialogs::instance().message(&form_, Dialogs::Kind::Error, failure, Dialogs::Ok);
     return false;
 }

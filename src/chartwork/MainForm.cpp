@@ -142,18 +142,16 @@ void TMainForm::FormShow() {
         return;
     }
 
+    finishInterruptedSaves();
     keepScannerLeftovers();
     ResetChart();
-    IdEdit->clear();
-    IdEdit->setFocus();
     SetStatus(1, QStringLiteral("スキャナーから読み込みしてください。"));
 }
 
 void TMainForm::keepScannerLeftovers() {
     // Pages of a run that ended without saving: the reset below would delete them, and the
     // folder must be empty so that none of them slips into the next patient's chart.
-    const QString keepFolder =
-        Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
+    const QString keepFolder = scannerKeepFolder();
     const ScannerLeftovers moved = moveScannerLeftovers(Ws.scannerDir(), keepFolder);
     if (moved.trashed > 0)
         AddError(QStringLiteral("* Scanner pages moved to the trash : ") +
@@ -161,6 +159,10 @@ void TMainForm::keepScannerLeftovers() {
     if (moved.kept > 0)
         AddError(QStringLiteral("* Scanner pages moved to ") + keepFolder + QStringLiteral(" : ") +
                  QString::number(moved.kept));
+}
+
+QString TMainForm::scannerKeepFolder() const {
+    return Ws.logDir() + QStringLiteral("/Scanner") + activityLogStamp(startedAt_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -184,8 +186,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 bool TMainForm::FormCloseQuery() {
     if (!ShownPageMayBeDropped())
         return false;
-    // An unsaved chart, or pages taken in and not saved yet (the next start clears them).
-    if (!SaveButton->isEnabled() && WorkingPages.isEmpty())
+    // Only when something would be lost: a chart only looked at closes without a word, so
+    // that the question keeps its weight.
+    if (!workWouldBeLost(false))
         return true;
     return Dialogs::instance().message(
                this, Dialogs::Kind::Confirmation,

@@ -4,6 +4,7 @@
 // work live in files of their own, MainForm_<Area>.cpp.
 
 #include "chartfile/ChartPdfWriter.h"
+#include "chartwork/ScannerHeldFiles.h"
 #include "chartwork/WorkingPages.h"
 #include "core/ActivityLog.h"
 #include "core/ItemFormat.h"
@@ -55,6 +56,11 @@ class TWriteSetForm;
 
 // What "保存" does with the chart being put together.
 enum class TFilingState { Idle, New, Overwrite };
+
+// What a reset of the chart deletes of the Scanner folder: every file ("クリア", the start),
+// or only the files of the pages in the list (after a save: a scan that came after the last
+// read stays for the next "取込").
+enum class TScannerReset { WholeFolder, ListPages };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -220,12 +226,18 @@ public:
     // whole list is built, PageError "ファイル形式エラー" then says that some could not.
     bool RedisplayPageList();
     void ClearWorkingPages();
+    // Deletes the plain files of `folder`; the files left are held back (see
+    // holdBackScannerFiles).
     void EmptyFolder(const QString& folder);
-    // Writes a page image of a stored chart into the Scanner folder as name + ".jpg" and
-    // appends it, unless a file of that name is there already. Throws PageError for a name
-    // that is not one plain file name, before anything is written.
-    void AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                       const QString& bookmark);
+    // Deletes the image files of the pages in the list; the files left are held back.
+    void RemovePageFiles();
+    // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
+    // appends it with `source` (origin, volume, place) and what it was read with. A page read
+    // before (the same image name and bytes) is passed over and false returned; another page
+    // whose name is taken by a file or a page is stored under a fresh free name. Throws
+    // PageError for a name that is not one plain file name, before anything is written.
+    bool AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
+                       const QString& bookmark, const PageSource& source);
     void SelectPageByName(const QString& file);
 
 public slots:
@@ -240,6 +252,8 @@ public slots:
     // Accepts only a drag of the list's own pages, started and still running.
     bool ListView1DragOver(QObject* source, const QPoint& pos);
     void ListView1DragDrop(const QPoint& pos);
+    // A key on the page list; true when it was taken (Delete deletes the highlighted page).
+    bool ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void EditMenuClick();
     void PageDeleteClick();
     void PasteMenuClick();
@@ -254,6 +268,15 @@ private:
     // Sets list item `row` from record `row`.
     void refreshListItem(int row);
     QImage thumbnailOf(int thumbIndex) const;
+    // A name for a page of a chart PDF whose own image name is taken.
+    QString freeStoredPageName() const;
+    // The image file of a deleted page leaves the Scanner folder, so that no later read takes
+    // it in again: to the desktop's trash, or where the start puts left-over pages.
+    void putDeletedPageAside(int row, const QString& fileName);
+    // Files of the Scanner folder that could not be deleted: each is logged, one box says how
+    // many, and every later read of the folder passes over them while they stay as they are.
+    void holdBackScannerFiles(const QStringList& left);
+    TScannerHeldFiles scannerHeld_;
     bool deleteAllowed_ = true;
     int dragSource_ = -1;
     bool fillingList_ = false;
@@ -261,8 +284,6 @@ private:
     // Acquisition --------------------------------------------------------------------------
 public:
     Scanner* TwainScanner = nullptr;
-    // The name patterns of the last folder read of this run; a slip page joins with them.
-    std::optional<QStringList> LastReadPatterns;
 
     // The folder read's filter text from the file type settings; empty when none is on.
     QString ImageFileFilter() const;
@@ -270,6 +291,10 @@ public:
     // image, the pages before it kept.
     void ReadScannerFolder();
     void AddScannerFiles(const QStringList& patterns);
+    // Takes the one file `name` of the Scanner folder into the pages, unless the list holds
+    // it already. False when it is not in the list afterwards: it is held back (panel 1 says
+    // so) or missing. Throws PageError for an unreadable image.
+    bool AddScannerFile(const QString& name);
     // Disables the main controls during a long operation and later gives each its state back.
     void SetBusy(bool on);
     // Whether a long operation is running.
@@ -288,6 +313,10 @@ private:
     void saveScannedPage(const QImage& image);
     void TwainFailed(const QString& reason);
     QList<QObject*> busyControls() const;
+    // Appends the files `names` of the Scanner folder, in that order, that are neither pages
+    // already nor held back; `heldBack_` counts the ones held back.
+    void addFolderFiles(const QStringList& names);
+    int heldBack_ = 0;
     QList<bool> busyStates_;
     int busyDepth_ = 0;
     // ----------------------------------------------------------------------------------------
@@ -363,7 +392,7 @@ public slots:
 
     // Patient and volume selection ---------------------------------------------------------
     // Empties the Scanner folder, the working pages, the selection and the patient fields.
-    void ResetChart();
+    void ResetChart(TScannerReset scanner = TScannerReset::WholeFolder);
     // Resets the selection, the status lines and the chart buttons, and the patient fields.
     void ResetSelection();
     void PidBtnClick();
@@ -400,6 +429,22 @@ private:
     void prefillNewVolume();
     // The patient number was accepted by "確認" (or a volume selected) since the last reset.
     bool patientAccepted_ = false;
+    // The patient fields as the chart open was opened with (empty for none).
+    IndexKeys openedKeys_;
+    // Whether closing (or, with the Scanner files, "クリア") would lose something: a page in
+    // no saved chart as it stands (see TWorkingPages), a change on the page tab, patient
+    // fields other than those the volume was opened with, a scan not taken in yet.
+    bool workWouldBeLost(bool countScannerFiles);
+    // Whether the shown page holds a change not in a saved chart (only a stored page of
+    // `patientNo` counts when one is given). Takes the tab's bookmark and note first.
+    bool shownPageHoldsChanges(int patientNo = -1);
+    // Before "確認" accepts `patientNo`: asks about the stored pages of every other patient in
+    // the list, and takes out those the user does not add. False when the user kept them
+    // after all (the number is then not accepted).
+    bool settleOtherPatientsPages(int patientNo);
+    // Takes a patient's stored pages out of the list, their files to the desktop's trash.
+    void dropPatientPages(int patientNo);
+    void discardPageFile(const QString& path);
     // "保存" is disabled only because the confirmed chart had no pages.
     bool saveWaitsForPages_ = false;
     // ----------------------------------------------------------------------------------------
@@ -444,8 +489,9 @@ public:
     // Writes every working page into a chart PDF at `path` (either separator form), titled with
     // the header of this moment. The window repaints and shows the progress meanwhile. Throws
     // ChartPdfWriterError when no page could be written or the file could not be made; an
-    // earlier file at `path` is then left as it was.
-    void WriteVolumePdf(const QString& path);
+    // earlier file at `path` is then left as it was. With `journalRow`, the save's intent
+    // (the path and that row) is recorded in the save journal before the file takes its place.
+    void WriteVolumePdf(const QString& path, const IndexRow* journalRow = nullptr);
     // Moves one regular file to the desktop's trash; true only when it left its place and
     // reached the trash (see platform/Trash.h).
     static bool RecycleFile(const QString& path);
@@ -468,7 +514,14 @@ private:
     void databaseWriteFailed(const QString& kind);
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
+    // The chart PDF of the save could not be made: its box with the reason, its log line.
+    void pdfCreateFailed(const QString& file, const std::exception& error);
+    // Saves as FilingState says; nullopt when the save was refused before it began.
+    std::optional<bool> saveChart();
+    // Finishes or rolls back the saves that a kill or a crash cut off (see SaveJournal).
+    void finishInterruptedSaves();
     bool writingVolume_ = false;
+    bool savingChart_ = false;
     // ----------------------------------------------------------------------------------------
 
     // Index windows: search, maintenance and the two checks ---------------------------------
@@ -553,6 +606,8 @@ private:
     // Moves the pages a run left in the Scanner folder to the trash (or below Log) and logs
     // their number.
     void keepScannerLeftovers();
+    // Where pages the desktop's trash cannot take are put: a folder of this run below Log.
+    QString scannerKeepFolder() const;
 
     QDateTime startedAt_;         // the start of the run, the stamp of its log files
     bool activityFailed_ = false; // an activity line not written since the last report

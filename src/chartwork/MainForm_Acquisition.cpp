@@ -67,6 +67,11 @@ bool writeImageFile(const QImage& image, const QString& path, int filter) {
     return file.commit();
 }
 
+QString heldBackText(int count) {
+    return QStringLiteral("削除できなかったファイル ") + QString::number(count) +
+           QStringLiteral(" 件は取り込みませんでした。");
+}
+
 const QStringList& readRefusals() {
     static const QStringList texts = {QStringLiteral("指定のフォルダーがありません。"),
                                       QStringLiteral("ファイル形式が指定されていません。"),
@@ -141,6 +146,7 @@ void TMainForm::ScannerReadClick() {
     // The patient number must be confirmed again after new pages, and the same number may be.
     cancelConfirmation();
     SetBusy(true);
+    heldBack_ = 0;
     try {
         ReadScannerFolder();
     } catch (const std::exception& e) {
@@ -159,6 +165,8 @@ void TMainForm::ScannerReadClick() {
     if (!readRefusals().contains(StatusText(1)))
         SetStatus(1, WorkingPages.isEmpty() ? QStringLiteral("画像がありません。")
                                             : QStringLiteral("患者番号を入力してください。"));
+    if (heldBack_ > 0)
+        SetStatus(1, heldBackText(heldBack_));
     IdEdit->setFocus();
     IdEdit->selectAll();
 }
@@ -175,8 +183,7 @@ void TMainForm::ReadScannerFolder() {
         SetStatus(1, QStringLiteral("ファイル形式が指定されていません。"));
         return;
     }
-    LastReadPatterns = filterPatterns(filter);
-    AddScannerFiles(*LastReadPatterns);
+    AddScannerFiles(filterPatterns(filter));
     if (WorkingPages.isEmpty()) {
         PagePicked = false;
         CurrentPage = -1;
@@ -198,9 +205,24 @@ void TMainForm::AddScannerFiles(const QStringList& patterns) {
     }
     if (Reg.Sequence != 0)
         std::reverse(names.begin(), names.end());
+    addFolderFiles(names);
+}
+
+bool TMainForm::AddScannerFile(const QString& name) {
+    heldBack_ = 0;
+    if (!HasPageFile(name))
+        addFolderFiles({name});
+    if (heldBack_ > 0)
+        SetStatus(1, heldBackText(heldBack_));
+    return HasPageFile(name);
+}
+
+void TMainForm::addFolderFiles(const QStringList& names) {
+    const QStringList held = scannerHeld_.heldAmong(Ws.scannerDir(), names);
+    heldBack_ = int(held.size());
     QStringList fresh;
     for (const QString& name : names)
-        if (!HasPageFile(name))
+        if (!HasPageFile(name) && !held.contains(name) && QFileInfo(PagePath(name)).isFile())
             fresh << name;
     // Thumbnails are made on worker threads; pages are appended in order as each is ready,
     // and the first unreadable one stops the walk with the pages before it kept.

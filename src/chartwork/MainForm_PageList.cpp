@@ -4,6 +4,7 @@
 #include "chartwork/MainForm.h"
 
 #include "chartwork/PageListView.h"
+#include "chartwork/ScannerLeftovers.h"
 #include "chartwork/Thumbnail.h"
 #include "chartwork/WorkingPagesFiles.h"
 #include "core/Cp932.h"
@@ -14,12 +15,14 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -37,10 +40,17 @@ class PageListEvents : public QObject {
 public:
     PageListEvents(TMainForm* form, QListWidget* list) : QObject(list), form_(form), list_(list) {
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_) {
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            auto* key = static_cast<QKeyEvent*>(event);
+            return form_->ListView1KeyDown(key->key(), key->modifiers());
+        }
         switch (event->type()) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -237,15 +247,45 @@ void TMainForm::ClearWorkingPages() {
 }
 
 void TMainForm::EmptyFolder(const QString& folder) {
-    emptyFolder(folder);
+    holdBackScannerFiles(emptyFolder(folder));
 }
 
-void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                              const QString& bookmark) {
-    checkStoredImageName(name);
-    const QString target = PagePath(name + QStringLiteral(".jpg"));
-    if (QFileInfo::exists(target))
+void TMainForm::RemovePageFiles() {
+    QStringList left;
+    for (const APageList& page : WorkingPages) {
+        const QString path = PagePath(page.FileName);
+        if (!removeFolderFile(path) && !left.contains(path))
+            left << path;
+    }
+    holdBackScannerFiles(left);
+}
+
+void TMainForm::holdBackScannerFiles(const QStringList& left) {
+    if (left.isEmpty())
         return;
+    for (const QString& path : left) {
+        AddError(QStringLiteral("*** Scanner File Delete Error : ") + path);
+        scannerHeld_.hold(path);
+    }
+    Dialogs::instance().message(
+        this, Dialogs::Kind::Error,
+        QStringLiteral("スキャナーフォルダーのファイルを ") + QString::number(left.size()) +
+            QStringLiteral(" 件削除できませんでした。次の取込には含めません。"),
+        Dialogs::Ok);
+}
+
+bool TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
+                              const QString& bookmark, const PageSource& source) {
+    checkStoredImageName(name);
+    // Image names are drawn at random per chart, so two charts share names by chance: only
+    // the bytes read tell the same page from another one.
+    const QByteArray digest = pageDigest(jpeg);
+    if (WorkingPages.holdsReadPage(name, digest))
+        return false;
+    QString file = name + QStringLiteral(".jpg");
+    if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
+        file = freeStoredPageName();
+    const QString target = PagePath(file);
     if (!writeWholeFile(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     try {
@@ -255,6 +295,26 @@ void TMainForm::AddStoredPage(const QByteArray& jpeg, const QString& note, const
         QFile::remove(target);
         throw;
     }
+    APageList& page = WorkingPages[WorkingPages.count() - 1];
+    page.Source = source;
+    page.Source.ImageName = name;
+    page.Source.ReadDigest = digest;
+    page.Source.ReadNote = note;
+    page.Source.ReadBookmark = bookmark;
+    return true;
+}
+
+QString TMainForm::freeStoredPageName() const {
+    // Named as the writer names images: "PRJpegImage1" and a number below 65535, here the
+    // first one free from a random start.
+    const int start = int(QRandomGenerator::global()->bounded(65535));
+    for (int step = 0; step < 65535; ++step) {
+        const QString file = QStringLiteral("PRJpegImage1") +
+                             QString::number((start + step) % 65535) + QStringLiteral(".jpg");
+        if (!QFileInfo::exists(PagePath(file)) && !HasPageFile(file))
+            return file;
+    }
+    throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + Ws.scannerDir());
 }
 
 void TMainForm::SelectPageByName(const QString& file) {
@@ -349,6 +409,7 @@ void TMainForm::PageDeleteClick() {
         return;
     }
     const int deleted = CurrentPage;
+    const QString fileName = WorkingPages.at(deleted).FileName;
     WorkingPages.removeAt(deleted);
     for (int row = deleted; row < WorkingPages.count(); ++row)
         refreshListItem(row);
@@ -360,7 +421,42 @@ void TMainForm::PageDeleteClick() {
     ListView1->clearSelection();
     ListView1->setCurrentItem(nullptr);
     PageDeleteMenu->setEnabled(!WorkingPages.isEmpty());
+    if (!WorkingPages.hasPageFile(fileName))
+        putDeletedPageAside(deleted, fileName);
     deleteAllowed_ = true;
+}
+
+void TMainForm::putDeletedPageAside(int row, const QString& fileName) {
+    const QString path = PagePath(fileName);
+    const QString page = QString::number(row + 1) + QStringLiteral(" ページ目を");
+    switch (moveScannerFile(path, scannerKeepFolder())) {
+    case ScannerFileMove::Trashed:
+        SetStatus(1, page + QStringLiteral("ごみ箱に移しました。"));
+        break;
+    case ScannerFileMove::Kept:
+        SetStatus(1, page + QLatin1Char(' ') + scannerKeepFolder() +
+                         QStringLiteral(" に移しました。"));
+        break;
+    case ScannerFileMove::Gone:
+        break;
+    case ScannerFileMove::Stuck:
+        holdBackScannerFiles({path});
+        break;
+    }
+}
+
+bool TMainForm::ListView1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key != Qt::Key_Delete || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // The key deletes the page that is highlighted, which the arrow keys may have moved
+    // away from the page last clicked.
+    QListWidgetItem* item = ListView1->currentItem();
+    if (item && item->isSelected()) {
+        CurrentPage = ListView1->row(item);
+        PagePicked = true;
+    }
+    PageDeleteClick();
+    return true;
 }
 
 void TMainForm::PasteMenuClick() {

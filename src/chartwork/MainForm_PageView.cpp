@@ -34,9 +34,11 @@ public:
     bool pagePicked() const override { return form_.PagePicked; }
     QString pagePath(const QString& fileName) const override { return form_.PagePath(fileName); }
     void pageRecordChanged(int index, bool imageWritten) override {
-        const APageList& page = form_.WorkingPages.at(index);
-        if (imageWritten)
+        APageList& page = form_.WorkingPages[index];
+        if (imageWritten) {
+            page.ImageWritten = true;
             form_.ReplaceThumbnail(page.FileName, page.ThumbIndex);
+        }
         form_.refreshListItem(index);
     }
     int showImage() const override { return form_.Reg.ShowImage; }

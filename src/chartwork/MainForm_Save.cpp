@@ -8,7 +8,9 @@
 #include "chartwork/NotMakeFolderDialog.h"
 #include "chartwork/PatientTab.h"
 #include "core/DateTimeText.h"
+#include "core/DurableFile.h"
 #include "core/FileNames.h"
+#include "index/SaveJournal.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -27,6 +31,29 @@ namespace {
 // system-form rest) as the file system and the logs take it.
 QString nativeVolumePath(const QString& path) {
     return toNativePath(reduceSeparators(toSystemPath(path)));
+}
+
+// The reason a chart file could not be made, as the box's second line; empty when the system
+// gave none that a user can act on.
+QString pdfFailureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("書き込みが許可されていません。");
+    default:
+        return QString();
+    }
+}
+
+// Tests of the recovery at start stop the program here, as a kill right after the chart file
+// took its place would, before its index row is written.
+void stopHereWhenTestsAsk() {
+    if (qEnvironmentVariableIsSet("TOVANE_TEST_KILL_AFTER_PLACE"))
+        std::raise(SIGKILL);
 }
 
 } // namespace
@@ -52,7 +79,7 @@ QString TMainForm::PageHeader(const QDateTime& at) const {
            QLatin1Char(' ') + QString::number(VolumeNo);
 }
 
-void TMainForm::WriteVolumePdf(const QString& path) {
+void TMainForm::WriteVolumePdf(const QString& path, const IndexRow* journalRow) {
     QList<ChartPageInput> pages;
     // A volume whose state is Idle gets no page, and so fails to be written.
     if (FilingState != TFilingState::Idle) {
@@ -86,9 +113,19 @@ void TMainForm::WriteVolumePdf(const QString& path) {
     hooks.idle = [] {
         QCoreApplication::processEvents();
     };
+    const QString file = nativeVolumePath(path);
+    TPdfWriteForm::BeforePlace beforePlace;
+    if (journalRow)
+        beforePlace = [this, file, row = *journalRow](const QString& temporaryPath) {
+            try {
+                SaveJournal(Ws.databaseDir()).record(file, temporaryPath, row);
+            } catch (const std::system_error& e) {
+                throw ChartPdfWriterError(systemErrorText(e.code().value()), e.code().value());
+            }
+        };
     try {
-        writeChartPdf(PdfWriteForm, nativeVolumePath(path), settings, pages,
-                      PageHeader(SaveClock()), hooks);
+        writeChartPdf(PdfWriteForm, file, settings, pages, PageHeader(SaveClock()), hooks,
+                      beforePlace);
     } catch (...) {
         restore();
         throw;
@@ -110,24 +147,58 @@ void TMainForm::databaseWriteFailed(const QString& kind) {
                 QStringLiteral("データベースへの書き込みに失敗しました。"));
 }
 
+void TMainForm::pdfCreateFailed(const QString& file, const std::exception& error) {
+    const auto* writerError = dynamic_cast<const ChartPdfWriterError*>(&error);
+    const int systemError = writerError ? writerError->systemError() : 0;
+    QString box = QStringLiteral("PDFを作成できませんでした。");
+    const QString reason = pdfFailureReason(systemError);
+    if (!reason.isEmpty())
+        box += QLatin1Char('\n') + reason;
+    QString log = QStringLiteral("*** ") + file + QStringLiteral(" Create Error");
+    if (systemError != 0)
+        log += QStringLiteral(" : ") + systemErrorText(systemError);
+    saveFailure(box, Dialogs::Ok, log, QStringLiteral("作成に失敗しました。"));
+}
+
 void TMainForm::saveSucceeded(const QString& file) {
+    SaveJournal(Ws.databaseDir()).forget(file);
     Dialogs::instance().message(this, Dialogs::Kind::Information, QStringLiteral("保存しました。"),
                                 Dialogs::Ok);
     WriteActivity(file + QStringLiteral(" : DBに記録"));
-    // The reset empties the status bar; the text is shown after it, so that it stays.
-    ResetChart();
+    // The reset empties the status bar; the text is shown after it, so that it stays. The
+    // saved pages' files go; a scan that came after the last read stays for the next "取込".
+    ResetChart(TScannerReset::ListPages);
     SetStatus(1, QStringLiteral("保存しました。"));
     PrintBtn->setEnabled(true);
     EraseBtn->setEnabled(true);
 }
 
 void TMainForm::SaveButtonClick() {
-    if (writingVolume_)
+    if (writingVolume_ || savingChart_)
         return;
+    // A second press of a double click waits in the event queue while the first one saves;
+    // the button stays disabled until the save, its box and the reset have ended, so that it
+    // finds nothing to press.
+    savingChart_ = true;
+    SaveButton->setEnabled(false);
+    const std::optional<bool> done = saveChart();
+    savingChart_ = false;
+    if (!done) {
+        SaveButton->setEnabled(true);
+        return;
+    }
+    SaveButton->setEnabled(!*done);
+    PrintBtn->setEnabled(*done);
+    EraseBtn->setEnabled(*done);
+    LastPatientNo = 0;
+    ReportActivityFailure();
+}
+
+std::optional<bool> TMainForm::saveChart() {
     SetStatus(1, QString());
     // Marks on the shown page are in its file before the volume is written from the files.
     if (!storeShownPageForSave())
-        return;
+        return std::nullopt;
     if (!PatientTab->CheckPatientFields()) {
         Dialogs::instance().message(
             this, Dialogs::Kind::Warning,
@@ -144,18 +215,13 @@ void TMainForm::SaveButtonClick() {
         SetStatus(1, panel1);
         if (QWidget* field = PatientTab->RefusedField())
             field->setFocus();
-        return;
+        return std::nullopt;
     }
-    bool done = false;
     if (FilingState == TFilingState::New)
-        done = SaveNewVolume();
-    else if (FilingState == TFilingState::Overwrite)
-        done = SaveUpdateVolume();
-    SaveButton->setEnabled(!done);
-    PrintBtn->setEnabled(done);
-    EraseBtn->setEnabled(done);
-    LastPatientNo = 0;
-    ReportActivityFailure();
+        return SaveNewVolume();
+    if (FilingState == TFilingState::Overwrite)
+        return SaveUpdateVolume();
+    return false;
 }
 
 IndexRow TMainForm::SaveRow(const QDateTime& at) const {
@@ -192,21 +258,23 @@ bool TMainForm::SaveNewVolume() {
         TNotMakeFolder::showFor(this, toNativePath(DirFile.FullFolder()));
         return true;
     }
+    const IndexRow row = SaveRow(now);
     try {
-        WriteVolumePdf(VolumePath);
-    } catch (const std::exception&) {
-        saveFailure(QStringLiteral("PDFを作成できませんでした。"), Dialogs::Ok,
-                    QStringLiteral("*** ") + file + QStringLiteral(" Create Error"),
-                    QStringLiteral("作成に失敗しました。"));
-        return true;
+        WriteVolumePdf(VolumePath, &row);
+    } catch (const std::exception& e) {
+        // Nothing was written: the same chart can be saved again once the cause is mended.
+        pdfCreateFailed(file, e);
+        return false;
     }
+    stopHereWhenTestsAsk();
     FilingState = TFilingState::Idle;
     SaveButton->setEnabled(false);
     WriteActivity(file + QStringLiteral(" : Pdf作成(New)"));
 
     try {
-        Index.insertVolume(SaveRow(now)); // its own transaction, rolled back on failure
+        Index.insertVolume(row); // its own transaction, rolled back on failure
     } catch (const std::exception&) {
+        SaveJournal(Ws.databaseDir()).forget(file);
         databaseWriteFailed(QStringLiteral("New"));
         return true;
     }
@@ -247,15 +315,14 @@ bool TMainForm::SaveUpdateVolume() {
         TNotMakeFolder::showFor(this, folder.absoluteFilePath());
         return true;
     }
-    const QDateTime now = SaveClock();
+    const IndexRow row = SaveRow(SaveClock());
     try {
-        WriteVolumePdf(VolumePath);
-    } catch (const std::exception&) {
-        saveFailure(QStringLiteral("PDFを作成できませんでした。"), Dialogs::Ok,
-                    QStringLiteral("*** ") + file + QStringLiteral(" Create Error"),
-                    QStringLiteral("作成に失敗しました。"));
-        return true;
+        WriteVolumePdf(VolumePath, &row);
+    } catch (const std::exception& e) {
+        pdfCreateFailed(file, e);
+        return false;
     }
+    stopHereWhenTestsAsk();
     FilingState = TFilingState::Idle;
     SaveButton->setEnabled(false);
     WriteActivity(file + QStringLiteral(" : Pdf作成(Update)"));
@@ -264,12 +331,19 @@ bool TMainForm::SaveUpdateVolume() {
         // The file columns stay as they are. A row that vanished since the volume was
         // selected (erased meanwhile, say) leaves the new file without a row: that is no
         // success either.
-        if (Index.updateVolume(SaveRow(now)) == 0)
+        if (Index.updateVolume(row) == 0)
             throw std::runtime_error("the volume has no row");
     } catch (const std::exception&) {
+        SaveJournal(Ws.databaseDir()).forget(file);
         databaseWriteFailed(QStringLiteral("Add"));
         return false;
     }
     saveSucceeded(file);
     return true;
+}
+
+void TMainForm::finishInterruptedSaves() {
+    SaveJournal journal(Ws.databaseDir());
+    for (const QString& path : finishSaveIntents(journal, Index))
+        AddError(QStringLiteral("* Save completed at start : ") + path);
 }

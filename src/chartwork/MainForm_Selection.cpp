@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,10 +80,14 @@ void TMainForm::ResetSelection() {
     BeforeBtn->setEnabled(false);
     AfterBtn->setEnabled(false);
     PatientTab->ClearPatientFields();
+    openedKeys_ = PatientTab->keys();
 }
 
-void TMainForm::ResetChart() {
-    EmptyFolder(Ws.scannerDir());
+void TMainForm::ResetChart(TScannerReset scanner) {
+    if (scanner == TScannerReset::ListPages)
+        RemovePageFiles();
+    else
+        EmptyFolder(Ws.scannerDir());
     ClearWorkingPages();
     fillingList_ = true;
     ListView1->clear();
@@ -98,6 +101,10 @@ void TMainForm::ResetChart() {
     ResetSelection();
     PageTab->ClearPage();
     UpdateTitle();
+    // The next chart starts from a number typed for it: Enter must not confirm the last
+    // patient's number again and file the next patient's scans in that chart.
+    IdEdit->clear();
+    IdEdit->setFocus();
 }
 
 void TMainForm::ClearButtonClick() {
@@ -105,11 +112,9 @@ void TMainForm::ClearButtonClick() {
     // loaded, say) would leave the two out of step.
     if (busyDepth_ > 0 || !ShownPageMayBeDropped())
         return;
-    // Pages not saved are lost with the folder, and so are scans not taken in yet: one
+    // Work not saved is lost with the folder, and so are scans not taken in yet: one
     // question first, and Enter answers No.
-    const bool scansWaiting =
-        !QDir(Ws.scannerDir()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
-    if ((!WorkingPages.isEmpty() || scansWaiting) &&
+    if (workWouldBeLost(true) &&
         Dialogs::instance().message(
             this, Dialogs::Kind::Confirmation, QStringLiteral("取り込んだページを消去しますか？"),
             Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
@@ -142,6 +147,8 @@ void TMainForm::PidBtnClick() {
     // 0 is also the "none accepted" value, so it is refused right after a reset.
     if (*number == LastPatientNo)
         return refuseEntry(QStringLiteral("患者番号が前と同じです。"), IdEdit);
+    if (!settleOtherPatientsPages(*number))
+        return;
 
     PatientNo = LastPatientNo = *number;
     ResetSelection();
@@ -227,6 +234,7 @@ void TMainForm::SubNoBtnClick() {
 
     if (rows.empty()) {
         prefillNewVolume();
+        openedKeys_ = PatientTab->keys();
         FilingState = TFilingState::New;
         setStatusLineColor(statusWhite);
         StatusMess1->setText(QStringLiteral("連番の新規作成"));
@@ -256,6 +264,7 @@ void TMainForm::SubNoBtnClick() {
         VolumeFolder = row.filePath;
         VolumeFileName = row.fileName;
         PatientTab->setKeys(row.keys);
+        openedKeys_ = PatientTab->keys();
         VolumePath = Reg.Target + row.filePath + QStringLiteral("\\") + row.fileName;
         const QString file = toNativePath(VolumePath);
 
@@ -292,9 +301,15 @@ void TMainForm::SubNoBtnClick() {
 bool TMainForm::loadSelectedVolume() {
     QString failure;
     SetBusy(true);
+    PageSource source;
+    source.Origin = PageOrigin::Stored;
+    source.PatientNo = PatientNo;
+    source.VolumeNo = VolumeNo;
+    source.Position = 0;
     try {
-        ReadChartPdf(toNativePath(VolumePath), [this](const ChartPdfPage& page) {
-            AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark);
+        ReadChartPdf(toNativePath(VolumePath), [this, &source](const ChartPdfPage& page) {
+            if (AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source))
+                ++source.Position;
             // The window repaints between pages of a long volume.
             QCoreApplication::processEvents();
         });

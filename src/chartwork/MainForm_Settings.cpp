@@ -29,6 +29,7 @@ void TMainForm::ReadImageClick() {
     if (Reg.ImSize != size)
         resizePageList();
     PatientTab->ShowOrcaButton(Reg.OrcaOnline);
+    KanjaKihonShow();
 }
 
 void TMainForm::SaveSettingClick() {

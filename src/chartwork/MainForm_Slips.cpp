@@ -26,11 +26,16 @@ public:
     void addError(const QString& text) override { form_.AddError(text); }
     void addErrorUntimed(const QString& text) override { form_.ErrorLogForm->AddUntimed(text); }
     void setBusy(bool on) override { form_.SetBusy(on); }
-    void addSlipPage(const QString& fileName) override {
-        // With the name patterns of the last folder read of this run, or every file.
-        form_.AddScannerFiles(form_.LastReadPatterns.value_or(QStringList{QStringLiteral("*")}));
+    bool addSlipPage(const QString& fileName) override {
+        // Only the slip's own page joins: the other files of the Scanner folder wait for
+        // "取込", where the user sees what is taken in.
+        if (!form_.AddScannerFile(fileName))
+            return false;
         form_.SelectPageByName(fileName);
+        if (const int row = form_.WorkingPages.lastIndexOfName(fileName); row >= 0)
+            form_.WorkingPages[row].Source.Origin = PageOrigin::Slip;
         form_.PagesAdded();
+        return true;
     }
 
 private:

@@ -6,20 +6,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+ScannerFileMove moveScannerFile(const QString& path, const QString& keepFolder) {
+    if (moveFileToTrash(path))
+        return ScannerFileMove::Trashed;
+    if (!QFileInfo(path).isFile())
+        return ScannerFileMove::Gone; // it went elsewhere and could not be brought back
+    if (QDir().mkpath(keepFolder) &&
+        QFile::rename(path, keepFolder + QLatin1Char('/') + QFileInfo(path).fileName()))
+        return ScannerFileMove::Kept;
+    return ScannerFileMove::Stuck;
+}
+
 ScannerLeftovers moveScannerLeftovers(const QString& scannerDir, const QString& keepFolder) {
     ScannerLeftovers result;
     const QFileInfoList entries =
         QDir(scannerDir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (moveFileToTrash(entry.filePath())) {
+        switch (moveScannerFile(entry.filePath(), keepFolder)) {
+        case ScannerFileMove::Trashed:
             ++result.trashed;
-            continue;
-        }
-        if (!QFileInfo::exists(entry.filePath()))
-            continue; // it went elsewhere and could not be brought back: no longer ours
-        if (QDir().mkpath(keepFolder) &&
-            QFile::rename(entry.filePath(), keepFolder + QLatin1Char('/') + entry.fileName()))
+            break;
+        case ScannerFileMove::Kept:
             ++result.kept;
+            break;
+        case ScannerFileMove::Gone:
+        case ScannerFileMove::Stuck:
+            break;
+        }
     }
     return result;
 }

@@ -57,18 +57,24 @@ QStringList matchingFiles(const QString& folder, const QStringList& patterns) {
     return names;
 }
 
-void emptyFolder(const QString& folder) {
+bool removeFolderFile(const QString& path) {
+    const QFileInfo entry(path);
+    if (!entry.isWritable())
+        QFile::setPermissions(path, entry.permissions() | QFileDevice::WriteOwner);
+    QFile::remove(path);
+    return !QFileInfo(path).isFile();
+}
+
+QStringList emptyFolder(const QString& folder) {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-    QStringList paths;
+    QStringList left;
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink() && !entry.exists())
             continue;
-        if (!entry.isWritable())
-            QFile::setPermissions(entry.filePath(), entry.permissions() | QFileDevice::WriteOwner);
-        paths.append(entry.filePath());
+        if (!removeFolderFile(entry.filePath()))
+            left << entry.filePath();
     }
-    for (const QString& path : paths)
-        QFile::remove(path);
+    return left;
 }
 
 void checkStoredImageName(const QString& name) {

@@ -16,9 +16,13 @@ QStringList filterPatterns(const QString& filter);
 // to case), sorted by name without regard to case (names equal but for case in byte order).
 QStringList matchingFiles(const QString& folder, const QStringList& patterns);
 
-// Deletes the plain files of `folder`: hidden files and folders are left alone; a read-only
-// file loses that attribute first; failures are ignored.
-void emptyFolder(const QString& folder);
+// Deletes the plain file at `path`, taking away a read-only attribute first. True when no
+// file is left there.
+bool removeFolderFile(const QString& path);
+
+// Deletes the plain files of `folder` as removeFolderFile does; hidden files and folders are
+// left alone. Returns the paths of the files that could not be deleted.
+QStringList emptyFolder(const QString& folder);
 
 // A page image name taken from a stored chart PDF becomes a file name in the Scanner
 // folder. Throws PageError, naming it, when it cannot stand as one plain file name there: it

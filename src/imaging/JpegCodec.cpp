@@ -106,6 +106,29 @@ QSize jpegSize(const QByteArray& jpeg) {
     return QSize(header.width, header.height);
 }
 
+bool isSequentialYCbCrJpeg(const QByteArray& jpeg) {
+    Header header;
+    if (!readHeader(jpeg, header) || header.colorspace != TJCS_YCbCr)
+        return false;
+    // The frame marker decides the coding: walk the segments up to the first SOFn.
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const qsizetype size = jpeg.size();
+    qsizetype at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return false;
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return (marker == 0xC0 || marker == 0xC1) && at + 9 < size && data[at + 9] == 3;
+        at += 2 + ((data[at + 2] << 8) | data[at + 3]);
+    }
+    return false;
+}
+
 QImage decodeJpeg(const QByteArray& jpeg, QSize atLeast) {
     Header header;
     if (!readHeader(jpeg, header))

@@ -20,6 +20,10 @@ QImage decodeJpeg(const QByteArray& jpeg, QSize atLeast = QSize());
 // The result always has three colour components, grey images included. Empty on failure.
 QByteArray encodeJpeg(const QImage& image, int quality);
 
+// True for a JPEG of three components in YCbCr, baseline or extended sequential: one that a
+// PDF 1.2 reader takes as a DeviceRGB image, as encodeJpeg writes them.
+bool isSequentialYCbCrJpeg(const QByteArray& jpeg);
+
 // True when the bytes begin with a JPEG start-of-image marker.
 bool looksLikeJpeg(const QByteArray& bytes);
 

@@ -62,10 +62,15 @@ QStringList fieldLines(const QString& text) {
     return lines;
 }
 
-QString EntryDataPath(const TPathString& folderRule, int patientNo, const QString& name) {
+QString EntryDataFolder(const TPathString& folderRule, int patientNo) {
     TPathString rule(folderRule);
     rule.SetNumber(patientNo);
-    return toNativePath(rule.FullFolder()) + QLatin1Char('/') + name + QStringLiteral(".dat");
+    return toNativePath(rule.FullFolder());
+}
+
+QString EntryDataPath(const TPathString& folderRule, int patientNo, const QString& name) {
+    return EntryDataFolder(folderRule, patientNo) + QLatin1Char('/') + name +
+           QStringLiteral(".dat");
 }
 
 QByteArray entryDataBytes(const TSlipTemplate& slip, const TSlipFieldLines& fields) {

@@ -23,7 +23,9 @@ using TSlipFieldLines = std::array<QStringList, SlipItemCount>;
 // no empty line.
 QStringList fieldLines(const QString& text);
 
-// The full patient folder of `patientNo` by `folderRule` + "/" + name + ".dat", native form.
+// The full patient folder of `patientNo` by `folderRule`, native form.
+QString EntryDataFolder(const TPathString& folderRule, int patientNo);
+// EntryDataFolder + "/" + name + ".dat".
 QString EntryDataPath(const TPathString& folderRule, int patientNo, const QString& name);
 
 // The bytes of an entry data file: every item in use whose field holds a line.

@@ -24,7 +24,8 @@ public:
 
     // Disables and later restores the window's controls around a long operation.
     virtual void setBusy(bool on) = 0;
-    // Reads the Scanner folder's new files into the working pages as the last folder read
-    // did, then makes the page of `fileName` the current one. Throws on an unreadable image.
-    virtual void addSlipPage(const QString& fileName) = 0;
+    // Takes the file `fileName` of the Scanner folder into the working pages (no other file)
+    // and makes its page the current one. False when it did not join; status panel 1 then
+    // says why. Throws on an unreadable image.
+    virtual bool addSlipPage(const QString& fileName) = 0;
 };

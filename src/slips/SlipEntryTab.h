@@ -63,7 +63,8 @@ public slots:
     void PageWriteBtnClick();
     void SampleCopyBtnClick();
     void ClearBtnClick();
-    void DataSaveBtnClick();
+    // True when the values were written.
+    bool DataSaveBtnClick();
     void DataRenamBtnClick();
     void DataOpenBtnClick();
 

@@ -71,10 +71,10 @@ bool TSlipEntryTab::writeEntryDataFile(const QString& path) {
     return written;
 }
 
-void TSlipEntryTab::DataSaveBtnClick() {
+bool TSlipEntryTab::DataSaveBtnClick() {
     if (!patientConfirmed() || !checkFields(false))
-        return;
-    writeEntryDataFile(entryDataPath(OpenSheetName));
+        return false;
+    return writeEntryDataFile(entryDataPath(OpenSheetName));
 }
 
 void TSlipEntryTab::DataRenamBtnClick() {

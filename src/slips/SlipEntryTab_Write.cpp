@@ -3,13 +3,16 @@
 
 #include "slips/SlipEntryTab.h"
 
+#include "core/PathString.h"
 #include "core/WholeFile.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "platform/Dialogs.h"
+#include "slips/EntryData.h"
 #include "slips/SlipDrawing.h"
 #include "slips/SlipEntryHost.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
@@ -52,9 +55,10 @@ void TSlipEntryTab::PageWriteBtnClick() {
     bool written = !jpeg.isEmpty() &&
                    writeWholeFile(workspace_.scannerDir() + QLatin1Char('/') + pageName, jpeg);
     QString failure;
+    bool joined = false;
     if (written) {
         try {
-            host_.addSlipPage(pageName);
+            joined = host_.addSlipPage(pageName);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -67,6 +71,16 @@ void TSlipEntryTab::PageWriteBtnClick() {
         host_.addError(QStringLiteral("*** ") + message + QLatin1Char(' ') + pageName);
         return;
     }
-    DataSaveBtnClick();
+    if (!joined)
+        return; // status panel 1 says why
+    // The automatic "記入保存". A new patient's first slip comes before any chart of the
+    // patient, whose folder is then not there yet.
+    const bool confirmed = host_.numberConfirmed();
+    if (confirmed)
+        QDir().mkpath(EntryDataFolder(host_.folderRule(), host_.patientNo()));
+    // A failure stays in view ("保存に失敗しました。"); an unconfirmed number has had its
+    // warning, and the page is written all the same.
+    if (!DataSaveBtnClick() && confirmed)
+        return;
     host_.setStatus(1, QStringLiteral("書込み完了。"));
 }

@@ -85,12 +85,16 @@ TEST_F(Acquisition, ReadingAgainAppendsOnlyNewFiles) {
     EXPECT_EQ(form->ListView1->count(), 3);
     EXPECT_EQ(form->StatusText(1), QStringLiteral("患者番号を入力してください。"));
 
-    // A new file lands at the end whatever its name; a deleted page comes back at the end.
+    // A new file lands at the end whatever its name. A page deleted with the Delete key (the
+    // arrow key moved the highlight to it) goes to the trash and never comes back.
     writeJpegPage(scanner("0.jpg"), Qt::yellow);
-    form->CurrentPage = 0;
-    form->PageDeleteClick();
+    QTest::keyClick(form->ListView1, Qt::Key_Right);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    EXPECT_EQ(fileNames(*form), QStringList({"a.JPG", "c.png"}));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("2 ページ目をごみ箱に移しました。"));
+    EXPECT_EQ(trashedFiles(), QStringList{"b.jpg"});
     read(*form);
-    EXPECT_EQ(fileNames(*form), QStringList({"b.jpg", "c.png", "0.jpg", "a.JPG"}));
+    EXPECT_EQ(fileNames(*form), QStringList({"a.JPG", "c.png", "0.jpg"}));
 }
 
 TEST_F(Acquisition, AnUnreadableFileStopsTheReadAndKeepsThePagesBefore) {

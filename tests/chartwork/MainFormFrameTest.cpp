@@ -68,7 +68,12 @@ TEST_F(FrameTest, StartUpCreatesMissingFoldersAndShowsTheFirstStatus) {
 
 TEST_F(FrameTest, CloseWithAnUnsavedChartAsksAndNoKeepsTheWindow) {
     auto form = startForm();
-    form->SaveButton->setEnabled(true);
+    // A page taken in and not saved; an enabled "保存" alone loses nothing.
+    const QString page = workspace.scannerDir() + QStringLiteral("/scan.jpg");
+    QImage white(40, 60, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    writeFile(page, encodeJpeg(white, 90));
+    form->AddPage(page, QString(), QString());
     dialogs.answers.push_back(Dialogs::No);
     form->CloseButton->click();
     ASSERT_EQ(dialogs.boxes.size(), 1);

@@ -9,14 +9,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
+APageList pageRecord(const QString& name, int thumbIndex = 0, const QString& bookmark = {}) {
+    APageList page;
+    page.FileName = name;
+    page.ThumbIndex = thumbIndex;
+    page.Bookmark = bookmark;
+    return page;
+}
+
 TWorkingPages pagesOf(const QString& names) {
     TWorkingPages pages;
     for (const QChar c : names)
-        pages.append({QString(c) + QStringLiteral(".jpg"), 0, {}, QString(c)});
+        pages.append(pageRecord(QString(c) + QStringLiteral(".jpg"), 0, QString(c)));
     return pages;
 }
 
@@ -53,14 +62,92 @@ TEST(WorkingPages, DragMovesEndJustBeforeTheTarget) {
 
 TEST(WorkingPages, NamesCompareByteForByteOnTheNamePart) {
     TWorkingPages pages;
-    pages.append({QStringLiteral("a.jpg"), 0, {}, {}});
-    pages.append({QStringLiteral("b.jpg"), 1, {}, {}});
-    pages.append({QStringLiteral("a.jpg"), 2, {}, {}});
+    pages.append(pageRecord(QStringLiteral("a.jpg"), 0));
+    pages.append(pageRecord(QStringLiteral("b.jpg"), 1));
+    pages.append(pageRecord(QStringLiteral("a.jpg"), 2));
     EXPECT_TRUE(pages.hasPageFile(QStringLiteral("/some/folder/b.jpg")));
     EXPECT_FALSE(pages.hasPageFile(QStringLiteral("B.jpg")));
     EXPECT_FALSE(pages.hasPageFile(QStringLiteral("b.jpg/")));
     EXPECT_EQ(pages.lastIndexOfName(QStringLiteral("x/a.jpg")), 2);
     EXPECT_EQ(pages.lastIndexOfName(QStringLiteral("c.jpg")), -1);
+}
+
+PageSource storedAt(int patientNo, int volumeNo, int position) {
+    PageSource source;
+    source.Origin = PageOrigin::Stored;
+    source.PatientNo = patientNo;
+    source.VolumeNo = volumeNo;
+    source.Position = position;
+    return source;
+}
+
+// Three pages read in order from volume 0 of patient 5, and one read from patient 6.
+TWorkingPages volumeRead() {
+    TWorkingPages pages;
+    for (int position = 0; position < 3; ++position) {
+        APageList page = pageRecord(QStringLiteral("p%1.jpg").arg(position), position);
+        page.Source = storedAt(5, 0, position);
+        pages.append(page);
+    }
+    APageList other = pageRecord(QStringLiteral("q.jpg"), 3);
+    other.Source = storedAt(6, 2, 0);
+    pages.append(other);
+    return pages;
+}
+
+TEST(WorkingPages, AVolumeReadStaysSavedUntilSomethingOfItChanges) {
+    using Removal = TWorkingPages::Removal;
+    const struct {
+        const char* what;
+        std::function<void(TWorkingPages&)> change;
+        bool unsaved;         // anything in the list
+        bool patient5Unsaved; // the pages of patient 5
+    } cases[] = {
+        {"only looked at", [](TWorkingPages&) {}, false, false},
+        {"a scan joined",
+         [](TWorkingPages& p) { p.append(pageRecord(QStringLiteral("s.jpg"), 9)); }, true, false},
+        {"a bookmark", [](TWorkingPages& p) { p[1].Bookmark = QStringLiteral("所見"); }, true,
+         true},
+        {"a note", [](TWorkingPages& p) { p[2].Note = QStringLiteral("a\r\n"); }, true, true},
+        {"pixels written back", [](TWorkingPages& p) { p[0].ImageWritten = true; }, true, true},
+        {"the order", [](TWorkingPages& p) { p.dragMove(0, 2); }, true, true},
+        {"the last page deleted", [](TWorkingPages& p) { p.removeAt(2); }, true, true},
+        {"every page deleted",
+         [](TWorkingPages& p) {
+             for (int i = 0; i < 3; ++i)
+                 p.removeAt(0);
+         },
+         true, true},
+        {"the other patient's page changed", [](TWorkingPages& p) { p[3].ImageWritten = true; },
+         true, false},
+        {"patient 5 dropped after a deletion",
+         [](TWorkingPages& p) {
+             p.removeAt(1);
+             p.removeAt(0, Removal::Drop);
+             p.removeAt(0, Removal::Drop);
+         },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        TWorkingPages pages = volumeRead();
+        c.change(pages);
+        EXPECT_EQ(pages.hasUnsavedPages(), c.unsaved) << c.what;
+        EXPECT_EQ(pages.patientUnsaved(5), c.patient5Unsaved) << c.what;
+    }
+}
+
+TEST(WorkingPages, APageReadBeforeIsKnownByItsImageNameAndTheBytesReadOnly) {
+    TWorkingPages pages;
+    APageList page = pageRecord(QStringLiteral("PRJpegImage17.jpg"), 0);
+    page.Source.Origin = PageOrigin::Import;
+    page.Source.ImageName = QStringLiteral("PRJpegImage17");
+    page.Source.ReadDigest = pageDigest("page bytes");
+    pages.append(page);
+    EXPECT_TRUE(pages.holdsReadPage(QStringLiteral("PRJpegImage17"), pageDigest("page bytes")));
+    EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage17"), pageDigest("other")));
+    EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage18"), pageDigest("page bytes")));
+    pages.append(pageRecord(QStringLiteral("PRJpegImage18.jpg"), 1)); // a scan: nothing read
+    EXPECT_FALSE(pages.holdsReadPage(QStringLiteral("PRJpegImage18"), QByteArray()));
 }
 
 // The page's larger side fits the square exactly, the scaled size drops fractions, and the

@@ -122,7 +122,7 @@ TEST_F(PageListWindow, DragFromAnotherWidgetIsRefused) {
     EXPECT_EQ(shownOrder(*form), QStringLiteral("ABC"));
 }
 
-TEST_F(PageListWindow, DeletingTheOnlyPageLeavesItsFile) {
+TEST_F(PageListWindow, DeletingTheOnlyPageMovesItsFileToTheTrash) {
     auto form = formWithPages(1);
     click(*form, 0);
     EXPECT_EQ(form->CurrentPage, 0);
@@ -137,7 +137,26 @@ TEST_F(PageListWindow, DeletingTheOnlyPageLeavesItsFile) {
     EXPECT_FALSE(form->PageDeleteMenu->isEnabled());
     form->EditMenuClick();
     EXPECT_FALSE(form->PageDeleteMenu->isEnabled());
-    EXPECT_TRUE(QFile::exists(workspace.scannerDir() + "/A.jpg"));
+    EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/A.jpg"));
+    EXPECT_EQ(trashedFiles(), QStringList{"A.jpg"});
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("1 ページ目をごみ箱に移しました。"));
+}
+
+TEST_F(PageListWindow, ADeletedPageTheTrashCannotTakeGoesBelowLog) {
+    // A regular file where the data folder should be: no trash can be made.
+    writeFile(temp.file(QStringLiteral("notrash")), "x");
+    qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("notrash")).toLocal8Bit());
+    auto form = formWithPages(3);
+    click(*form, 2);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    EXPECT_EQ(shownOrder(*form), QStringLiteral("AB"));
+    const QStringList kept = QDir(workspace.logDir()).entryList({"Scanner*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const QString folder = workspace.logDir() + QLatin1Char('/') + kept[0];
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"C.jpg"});
+    EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/C.jpg"));
+    EXPECT_EQ(form->StatusText(1),
+              QStringLiteral("3 ページ目を ") + folder + QStringLiteral(" に移しました。"));
 }
 
 TEST_F(PageListWindow, AltClickDeletesThePageThatWasCurrent) {
@@ -238,22 +257,26 @@ TEST_F(PageListWindow, RedrawMenuRebuildsOrSaysThereIsNothing) {
 TEST_F(PageListWindow, StoredPagesAreWrittenOnceAndOnlyInsideTheScannerFolder) {
     auto form = formWithPages(0);
     const QByteArray jpeg = encodeJpeg(solidPage(Qt::blue), 80);
+    PageSource imported;
+    imported.Origin = PageOrigin::Import;
     form->AddStoredPage(jpeg, QStringLiteral("note\r\n"), QStringLiteral("IMG1"),
-                        QStringLiteral("初診"));
+                        QStringLiteral("初診"), imported);
     ASSERT_EQ(form->WorkingPages.count(), 1);
     EXPECT_EQ(form->WorkingPages.at(0).FileName, QStringLiteral("IMG1.jpg"));
     EXPECT_EQ(form->WorkingPages.at(0).Note, QStringLiteral("note\r\n"));
     EXPECT_EQ(readFile(workspace.scannerDir() + "/IMG1.jpg"), jpeg);
-    form->AddStoredPage(jpeg, QString(), QStringLiteral("IMG1"), QString());
-    EXPECT_EQ(form->WorkingPages.count(), 1) << "a name already there adds nothing";
+    form->AddStoredPage(jpeg, QString(), QStringLiteral("IMG1"), QString(), imported);
+    EXPECT_EQ(form->WorkingPages.count(), 1) << "the same page read again adds nothing";
 
-    EXPECT_THROW(form->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"), QString()),
-                 PageError);
+    EXPECT_THROW(
+        form->AddStoredPage(jpeg, QString(), QStringLiteral("../outside"), QString(), imported),
+        PageError);
     EXPECT_FALSE(QFile::exists(workspace.programDir + "/outside.jpg"));
     EXPECT_EQ(form->WorkingPages.count(), 1);
 
-    EXPECT_THROW(form->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString()),
-                 PageError);
+    EXPECT_THROW(
+        form->AddStoredPage("not a jpeg", QString(), QStringLiteral("IMG2"), QString(), imported),
+        PageError);
     EXPECT_EQ(form->WorkingPages.count(), 1);
     EXPECT_FALSE(QFile::exists(workspace.scannerDir() + "/IMG2.jpg"))
         << "a page that could not be added leaves no file for the next 取込 to stop at";

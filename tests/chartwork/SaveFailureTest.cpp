@@ -30,7 +30,8 @@ struct SaveFailureCase {
     QString box;
     QString log; // "%1" stands for the native path
     QString status;
-    bool done; // "印刷" and "消去" enabled, "保存" disabled afterwards
+    bool done; // "印刷" and "消去" enabled, "保存" disabled afterwards; a file not made can be
+               // saved again
 };
 
 void PrintTo(const SaveFailureCase& c, std::ostream* os) {
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                             QFile::remove(f.scannerFile(QStringLiteral("p1.jpg")));
                         },
                         "PDFを作成できませんでした。", "*** %1 Create Error",
-                        "作成に失敗しました。", true},
+                        "作成に失敗しました。", false},
         SaveFailureCase{"IndexInsertFails",
                         [](SaveFailure& f, TMainForm&, const QString&) {
                             f.execIndex("create trigger refuse before insert on PDF_PATH begin "
@@ -179,6 +180,74 @@ TEST_F(SaveFlow, AChartFolderThatCannotBeMadeShowsOnlyTheFolderWarning) {
     EXPECT_TRUE(errorMessages(*form).isEmpty());
     EXPECT_EQ(form->FilingState, TFilingState::New);
     EXPECT_EQ(form->WorkingPages.count(), 1);
+}
+
+// The chart base folder on a small file system of its own: full, then read-only. The box
+// names the reason, the log the system's text, and once the cause is gone the same chart is
+// saved with the same button.
+TEST_F(SaveFlow, AFullOrReadOnlyDiskNamesTheReasonAndTheSameChartIsSavedOnceMended) {
+    const QString mountPoint = QDir(target()).absolutePath();
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=1m", "tmpfs", mountPoint}) != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root and a system that allows it";
+    struct Unmount {
+        QString point;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), point}); }
+    } unmount{mountPoint};
+
+    const struct {
+        int patientNo;
+        QStringList breakIt, mendIt; // mount options; empty: fill the disk, then free it
+        QString reason, systemText;
+    } cases[] = {
+        {7, {}, {}, "ディスクの空き容量が不足しています。", "No space left on device"},
+        {8,
+         {"-o", "remount,ro", mountPoint},
+         {"-o", "remount,rw", mountPoint},
+         "書き込みが許可されていません。",
+         "Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patientNo);
+        auto form = startSaveForm();
+        holdPage(*form, QStringLiteral("p1.jpg"), Qt::red);
+        confirmPatient(*form, QString::number(c.patientNo));
+        const QString path = savedPath(c.patientNo, 0);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        const QString filler = mountPoint + QStringLiteral("/filler");
+        if (c.breakIt.isEmpty()) {
+            QFile fill(filler); // twice the disk: stops where the disk is full
+            ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+            fill.write(QByteArray(2 << 20, 'x'));
+            fill.close();
+            ASSERT_EQ(QFile(filler).size() % 4096, 0);
+        } else
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), c.breakIt), 0);
+
+        dialogs.boxes.clear();
+        form->SaveButton->click();
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{QStringLiteral("PDFを作成できませんでした。\n") + c.reason});
+        EXPECT_EQ(errorMessages(*form),
+                  QStringList{QStringLiteral("*** ") + path + " Create Error : " + c.systemText});
+        EXPECT_EQ(form->StatusText(1), QStringLiteral("作成に失敗しました。"));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(form->FilingState, TFilingState::New);
+        EXPECT_TRUE(form->SaveButton->isEnabled());
+        EXPECT_FALSE(form->PrintBtn->isEnabled());
+
+        if (c.mendIt.isEmpty())
+            QFile::remove(filler);
+        else
+            ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), c.mendIt), 0);
+        dialogs.boxes.clear();
+        form->SaveButton->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("保存しました。")});
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(rawRows(c.patientNo, 0).size(), 1);
+    }
 }
 
 TEST_F(SaveFlow, KeyWordUseWithAnEmptyNameRefusesTheSave) {
@@ -257,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "書き込みエラーです。\n媒体を確認してください。",
                         "*** %1 System:File is not inhibit", "更新に失敗しました。", true},
         SaveFailureCase{"WriteFails", [](SaveFailure&, TMainForm&, const QString&) {},
-                        "PDFを作成できませんでした。", "*** %1 Create Error",
-                        "作成に失敗しました。", true}),
+                        "PDFを作成できませんでした。", "*** %1 Create Error : File too large",
+                        "作成に失敗しました。", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {

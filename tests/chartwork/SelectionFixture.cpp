@@ -60,6 +60,8 @@ QString SelectionFixture::writeChart(const QString& path, const QList<StoredPage
         inputs.append({image, pages[i].note, pages[i].bookmark});
     }
     TPdfWriteForm writer;
+    if (sameImageNames)
+        writer.setRandomSource([drawn = quint32(0)]() mutable { return drawn++; });
     writeChartPdf(writer, path, ChartPdfSettings(), inputs, title);
     return path;
 }

@@ -29,6 +29,10 @@ protected:
     // index row. Returns the PDF's native path. Call before startForm() or after it.
     QString storeVolume(int patientNo, int volumeNo, const QList<StoredPage>& pages,
                         const IndexKeys& keys = {});
+    // When set, every chart PDF written from here on names its images as the first one
+    // written did ("PRJpegImage10", "PRJpegImage11", ...), as two charts may by chance.
+    bool sameImageNames = false;
+
     // Writes a chart PDF of `pages` with the writer to `path`, titled `title`; returns `path`.
     QString writeChart(const QString& path, const QList<StoredPage>& pages, const QString& title);
     // Only the index row, pointing at a file that need not exist.

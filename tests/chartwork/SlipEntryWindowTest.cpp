@@ -2,6 +2,7 @@
 // the page written into the Scanner folder and joining the working pages, entry data files in
 // the patient folder.
 
+#include "PageListTestFiles.h"
 #include "SelectionFixture.h"
 #include "chartwork/ErrorLogForm.h"
 #include "chartwork/MainForm.h"
@@ -389,6 +390,36 @@ TEST_F(SlipEntryWindow, EntryDataFollowTheOpenTemplateNotAPickInTheBox) {
     EXPECT_EQ(tab->SheetBox->currentText(), QStringLiteral("Ａ票"));
     EXPECT_TRUE(tab->PageWriteBtn->isEnabled());
     EXPECT_FALSE(QFile::exists(otherFile));
+}
+
+TEST_F(SlipEntryWindow, ANewPatientsFirstSlipAfterAReadOfBitmapsOnly) {
+    form->Reg.JpegType = false;
+    form->Reg.TiffType = false;
+    form->Reg.PngType = false;
+    const QString scanner = workspace.scannerDir() + QLatin1Char('/');
+    ASSERT_TRUE(solidPage(Qt::red).save(scanner + QStringLiteral("scan.bmp"), "BMP"));
+    QTest::mouseClick(form->ScannerRead, Qt::LeftButton);
+    ASSERT_EQ(pageFiles(*form), QStringList{QStringLiteral("scan.bmp")});
+    // Arrives after the read: it waits for the next "取込", not for the slip.
+    ASSERT_TRUE(solidPage(Qt::blue).save(scanner + QStringLiteral("late.bmp"), "BMP"));
+
+    confirmPatient(*form, QStringLiteral("5"));
+    ASSERT_EQ(form->FilingState, TFilingState::New);
+    ASSERT_FALSE(QFileInfo::exists(patientDir())) << "a new patient has no folder yet";
+    openTemplate();
+    field(1)->setPlainText(QStringLiteral("1"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(pageFiles(*form),
+              (QStringList{QStringLiteral("scan.bmp"), QStringLiteral("Ａ票.jpg")}));
+    EXPECT_EQ(form->CurrentPage, 1);
+    EXPECT_TRUE(readFile(patientDir() + QStringLiteral("/Ａ票.dat")).contains("%1:1\r\n"));
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+
+    // Where the folder cannot be made, the failure of the data save stays in view.
+    confirmPatient(*form, QStringLiteral("6"));
+    writeFile(patientDir(), "a file where the patient folder belongs");
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("保存に失敗しました。"));
 }
 
 TEST_F(SlipEntryWindow, EntryDataRoundTripAndItsRefusals) {

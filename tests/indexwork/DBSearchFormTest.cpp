@@ -205,8 +205,8 @@ TEST_F(SearchTest, DatabaseFailuresShowTheirBoxes) {
 }
 
 // A long result shows its first screen at once and the rest as it is read; the window is busy
-// meanwhile, and a close waits for the end of the read.
-TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
+// meanwhile. Closing it stops the read, and the window closes once the read has stopped.
+TEST_F(SearchTest, LongResultsFillTheGridInSlicesAndACloseStopsThem) {
     {
         SqliteTransaction transaction(index.database());
         SqliteStatement insert(index.database(),
@@ -224,6 +224,7 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
     QSignalSpy reset(form->SrchQuery, &QAbstractItemModel::modelReset);
     int rowsAtBusy = -1;
     int rowsAtEnd = -1;
+    bool closeWhenBusy = false;
     QObject::connect(form.get(), &TDBSearchForm::busyChanged, form.get(), [&](bool on) {
         if (!on) {
             rowsAtEnd = form->SrchQuery->rowCount();
@@ -231,8 +232,10 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
         }
         rowsAtBusy = form->SrchQuery->rowCount();
         EXPECT_FALSE(form->KeyButton->isEnabled());
-        form->close(); // waits for the read
-        EXPECT_TRUE(form->isVisible());
+        if (closeWhenBusy) {
+            form->close(); // stops the read; the window closes after it
+            EXPECT_TRUE(form->isVisible());
+        }
     });
     form->Edit[0]->setText(QStringLiteral("yamada"));
     QTest::mouseClick(form->KeyButton, Qt::LeftButton);
@@ -241,9 +244,15 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(rowsAtEnd, 3000);
     EXPECT_EQ(form->StatusText(0), QStringLiteral("3000"));
+    EXPECT_EQ(form->SrchQuery->rowAt(2999).patientNo, 2999);
+    EXPECT_EQ(form->SrchQuery->rowAt(2999).keys[0], QStringLiteral("YAMADA"));
     ASSERT_EQ(busy.count(), 2);
     EXPECT_FALSE(busy.at(1).at(0).toBool());
     EXPECT_TRUE(form->KeyButton->isEnabled());
+
+    closeWhenBusy = true;
+    QTest::mouseClick(form->KeyButton, Qt::LeftButton);
+    EXPECT_EQ(rowsAtEnd, rowsAtBusy);
     QTRY_VERIFY(!form->isVisible());
     // Nothing is left open on the connection: the index can be compacted.
     EXPECT_NO_THROW(index.vacuum());

@@ -291,10 +291,11 @@ TEST_F(WriteSetWindow, SettingEndsTheFilingUntilTheVolumeIsSelectedAgain) {
         EXPECT_TRUE(line->text().isEmpty());
         EXPECT_EQ(background(line), QColor(255, 255, 255));
     }
-    // The volume's pages are still in the page list: a close asks before they are dropped.
+    // The volume's pages are still in the page list, as its chart holds them: closing loses
+    // nothing and asks nothing.
+    dialogs.boxes.clear();
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("カルテが保存されていません。\n終了しますか？")});
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join("|").toStdString();
 }
 
 TEST_F(WriteSetWindow, SelectingAgainAfterSettingAppliesTheNewSettings) {

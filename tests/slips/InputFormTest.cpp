@@ -292,7 +292,10 @@ public:
     void addError(const QString& text) override { errors << text; }
     void addErrorUntimed(const QString& text) override { errors << text; }
     void setBusy(bool) override {}
-    void addSlipPage(const QString& fileName) override { pages << fileName; }
+    bool addSlipPage(const QString& fileName) override {
+        pages << fileName;
+        return true;
+    }
 
     QString status;
     QStringList errors;

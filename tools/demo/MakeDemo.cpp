@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     writeCp932Lines(program + "/Shiori.txt",
                     {QStringLiteral("初診"), QStringLiteral("検査結果"), QStringLiteral("紹介状")});
 
-    // The demo's own settings: charts go into the demo folder, and volumes may be overwritten.
+    // The demo's own settings: charts go into the demo folder, volumes may be overwritten, and
+    // 検索 finds patients by name as well as by number.
     TRegistory reg;
     reg.setStorePath(config + QStringLiteral("/Nadrel/TovaneFileLite20.reg"));
     reg.Target = QDir(charts).absolutePath() + QLatin1Char('/');
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     reg.HPName = QStringLiteral("デモ診療所");
     reg.KaCode = QStringLiteral("01");
     reg.WriteInhibit = false;
+    reg.KeyWordUse = true;
     reg.FileOpenDir = QDir(samples).absolutePath() + QLatin1Char('/');
     // Send button 1 drops the shown page as a one-page chart PDF into the demo's outbox.
     reg.SendName[0] = QStringLiteral("薬局");
