@@ -3,7 +3,12 @@
 //   click to the first screen painted, and click to the total shown, each beside the bare
 //   scan of the same statement with the code page 932 LIKE, measured in the same iteration;
 // - the unindexed-file check of a tree of 20,000 files, and how soon "停止" ends it;
-// - the existence check of 100,000 rows of which 1,000 files are missing.
+// - the existence check of 100,000 rows of which 1,000 files are missing;
+// - the unindexed-file check of 20,000 files against the generated index, without and with an
+//   index on FILENAME, in the same run;
+// - "停止" on trees of 20,000 and of 2,000 patient folders four levels deep, in the same run;
+// - the peak resident memory before a match-all keyword search ("%") on the generated index
+//   and after its grid is full.
 // The trees and indexes of the checks are generated once into the temporary folder.
 
 #include "GeneratedIndex.h"
@@ -24,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -233,6 +239,174 @@ void BM_ExistenceCheck100000Rows(benchmark::State& state) {
     state.counters["lines"] = double(form.ResultLineCount());
 }
 BENCHMARK(BM_ExistenceCheck100000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 20,000 files in patient folders as the generated index places them ("\\0000\\<patient>"):
+// volumes 0 and 1 of patients 0 to 9,999, most of which the index holds.
+void BM_UnindexedCheckMillionRowIndex(benchmark::State& state) {
+    const QString withIndex = generatedIndexPath();
+    const QString withoutIndex =
+        benchDir(QStringLiteral("tovane-index-bench-1000000-nofilename.sqb"));
+    if (!QFileInfo::exists(withoutIndex)) {
+        const QString building = withoutIndex + QStringLiteral(".building");
+        QFile::remove(building);
+        QFile::copy(withIndex, building);
+        {
+            SqliteDatabase db(building, SqliteDatabase::Mode::ReadWrite);
+            db.exec("DROP INDEX PDF_PATH_FILENAME;");
+        }
+        QFile::rename(building, withoutIndex);
+    }
+    const QString root = benchDir(QStringLiteral("tovane-regchk-million/charts"));
+    if (!QFileInfo::exists(root + QStringLiteral("/done"))) {
+        QDir(root).removeRecursively();
+        for (int p = 0; p < 10'000; ++p) {
+            const QString folder =
+                QStringLiteral("%1/%2/%3").arg(root).arg(p / 10000, 4, 10, QChar('0')).arg(p);
+            QDir().mkpath(folder);
+            for (int v = 0; v < 2; ++v)
+                QFile(folder + QStringLiteral("/HP%1_%2.pdf").arg(p).arg(v))
+                    .open(QIODevice::WriteOnly);
+        }
+        QFile(root + QStringLiteral("/done")).open(QIODevice::WriteOnly);
+    }
+    TRegistory settings;
+    settings.Target = root;
+    auto check = [&](const QString& path, double* lines) {
+        ChartIndex index;
+        index.open(path);
+        TDBRegChkForm form(index, settings);
+        form.show();
+        form.PickFolder(root);
+        QElapsedTimer clock;
+        clock.start();
+        form.ExecButton->click();
+        *lines = double(form.ResultLineCount());
+        return seconds(clock);
+    };
+    double without = 0, with = 0, linesWithout = 0, linesWith = 0;
+    for (auto _ : state) {
+        without = check(withoutIndex, &linesWithout);
+        with = check(withIndex, &linesWith);
+        state.SetIterationTime(without);
+    }
+    state.counters["without_filename_index_s"] = without;
+    state.counters["with_filename_index_s"] = with;
+    state.counters["lines_without"] = linesWithout;
+    state.counters["lines_with"] = linesWith;
+}
+BENCHMARK(BM_UnindexedCheckMillionRowIndex)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// Patient folders four levels deep below `root` (the folder rule's pairs of the eight-digit
+// number), one file each, for patients 0 to folders - 1.
+QString deepTree(int folders) {
+    const QString root = benchDir(QStringLiteral("tovane-regchk-deep-%1").arg(folders));
+    if (QFileInfo::exists(root + QStringLiteral("/done")))
+        return root;
+    QDir(root).removeRecursively();
+    for (int p = 0; p < folders; ++p) {
+        const QString n = QStringLiteral("%1").arg(p, 8, 10, QChar('0'));
+        const QString folder = QStringLiteral("%1/A%2/B%3/C%4/D%5")
+                                   .arg(root, n.mid(0, 2), n.mid(2, 2), n.mid(4, 2), n.mid(6, 2));
+        QDir().mkpath(folder);
+        QFile(folder + QStringLiteral("/HP%1_0.pdf").arg(p)).open(QIODevice::WriteOnly);
+    }
+    QFile(root + QStringLiteral("/done")).open(QIODevice::WriteOnly);
+    return root;
+}
+
+// "停止" pressed as the first findings show: the time from the press to the end of the check,
+// on 20,000 and on 2,000 patient folders (an empty index: every file is a finding).
+void BM_UnindexedCheckStopDeepTree(benchmark::State& state) {
+    const QString indexPath = benchDir(QStringLiteral("tovane-regchk-deep-index.sqb"));
+    if (!QFileInfo::exists(indexPath))
+        createIndexFile(indexPath);
+    ChartIndex index;
+    index.open(indexPath);
+    auto stopTime = [&](const QString& root, double* linesAtEnd) {
+        TRegistory settings;
+        settings.Target = root;
+        TDBRegChkForm form(index, settings);
+        form.show();
+        form.PickFolder(root);
+        QElapsedTimer pressed;
+        QObject::connect(form.ResultMemo, &QPlainTextEdit::textChanged, &form, [&] {
+            // The first findings shown (not the emptying at the start), with most folders left.
+            if (!pressed.isValid() && !form.ResultText().isEmpty() &&
+                form.StopButton->isEnabled()) {
+                pressed.start();
+                form.StopButton->click();
+            }
+        });
+        form.ExecButton->click();
+        *linesAtEnd = double(form.ResultLineCount());
+        return pressed.isValid() ? seconds(pressed) : -1.0;
+    };
+    const QString large = deepTree(20'000), small = deepTree(2'000);
+    double largeSum = 0, smallSum = 0, largeLines = 0, smallLines = 0;
+    for (auto _ : state) {
+        const double l = stopTime(large, &largeLines);
+        const double s = stopTime(small, &smallLines);
+        largeSum += l;
+        smallSum += s;
+        state.SetIterationTime(l);
+    }
+    const double n = double(state.iterations());
+    state.counters["stop_ms_20000_folders"] = largeSum / n * 1e3;
+    state.counters["stop_ms_2000_folders"] = smallSum / n * 1e3;
+    state.counters["lines_20000"] = largeLines;
+    state.counters["lines_2000"] = smallLines;
+}
+BENCHMARK(BM_UnindexedCheckStopDeepTree)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The process's peak resident memory in MB (VmHWM).
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// A match-all keyword search on the generated index: the peak before the search and after the
+// grid is full. The peak is reset first, so that earlier benchmarks of this run do not count.
+void BM_MatchAllSearchMemory(benchmark::State& state) {
+    const QString path = generatedIndexPath();
+    ChartIndex index;
+    index.open(path);
+    TRegistory settings;
+    settings.KeyWordUse = true;
+    TDBSearchForm form(index, settings);
+    form.resize(1000, 560);
+    form.Open();
+    form.Edit[0]->setText(QStringLiteral("%"));
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        form.SrchQuery->clear();
+        QCoreApplication::processEvents();
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // resets the peak to the present resident size
+        clear.close();
+        before = peakMegabytes();
+        QElapsedTimer clock;
+        clock.start();
+        form.KeyButton->click();
+        state.SetIterationTime(seconds(clock));
+        after = peakMegabytes();
+    }
+    state.counters["peak_before_MB"] = before;
+    state.counters["peak_after_grid_full_MB"] = after;
+    state.counters["added_MB"] = after - before;
+    state.counters["rows"] = form.StatusText(0).toDouble();
+}
+BENCHMARK(BM_MatchAllSearchMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -135,6 +135,19 @@ int ChartIndex::updateVolume(const IndexRow& row) {
     return changed;
 }
 
+IndexCursor::IndexCursor(SqliteStatement statement) : statement_(std::move(statement)) {
+    for (size_t c = 0; c < columns_.size(); ++c)
+        columns_[c] = statement_.columnIndex(columnName(IndexColumn(c)));
+}
+
+QByteArrayView IndexCursor::stored(IndexColumn column) const {
+    return statement_.textView(columns_[size_t(column)]);
+}
+
+qint64 IndexCursor::number(IndexColumn column) const {
+    return statement_.integerAt(columns_[size_t(column)]);
+}
+
 IndexRow IndexCursor::row() const {
     return rowFrom(statement_);
 }
@@ -187,6 +200,14 @@ std::vector<IndexRow> ChartIndex::rowsWithFileName(const QString& fileName) {
     SqliteStatement s(db_, "SELECT * FROM PDF_PATH WHERE FILENAME = ?;");
     s.bind(1, bytes);
     return readRows(s);
+}
+
+void ChartIndex::readFileLocations(
+    const std::function<bool(QByteArrayView name, QByteArrayView path)>& row) {
+    SqliteStatement s(db_, "SELECT FILENAME, FILEPATH FROM PDF_PATH;");
+    while (s.step())
+        if (!row(s.textView(0), s.textView(1)))
+            return;
 }
 
 std::vector<IndexRow> ChartIndex::patientRange(int from, int to) {

@@ -14,6 +14,8 @@
 #include "index/Sqlite.h"
 
 #include <QString>
+#include <array>
+#include <functional>
 #include <vector>
 
 // The rows of one running query, read one at a time, so that a long result can be shown
@@ -22,16 +24,21 @@
 // makes VACUUM on the same connection fail.
 class IndexCursor {
 public:
-    explicit IndexCursor(SqliteStatement statement) : statement_(std::move(statement)) {}
+    explicit IndexCursor(SqliteStatement statement);
     // Steps to the next row: false at the end. Throws SqliteError.
     bool next() { return statement_.step(); }
     // The current row, every column decoded.
     IndexRow row() const;
     // One text column of the current row, decoded alone (cheaper than row()).
     QString text(IndexColumn column) const;
+    // One column of the current row as the index stores it (code page 932 bytes; valid until
+    // the next step), and a number column.
+    QByteArrayView stored(IndexColumn column) const;
+    qint64 number(IndexColumn column) const;
 
 private:
     SqliteStatement statement_;
+    std::array<int, 14> columns_; // the statement's column of each IndexColumn
 };
 
 class ChartIndex {
@@ -70,6 +77,10 @@ public:
     std::vector<IndexRow> patientRows(int patientNo);
     // The rows whose FILENAME is exactly `fileName` (letter case counts).
     std::vector<IndexRow> rowsWithFileName(const QString& fileName);
+    // FILENAME and FILEPATH of every row as stored (code page 932 bytes, valid only during
+    // the call), in table order, one statement read once; stops when `row` returns false.
+    void
+    readFileLocations(const std::function<bool(QByteArrayView name, QByteArrayView path)>& row);
     // The rows with from <= TOVANENO <= to.
     std::vector<IndexRow> patientRange(int from, int to);
     // The same statement as a cursor.

@@ -153,6 +153,16 @@ QByteArray SqliteStatement::text(const char* column) const {
     return QByteArray(bytes, sqlite3_column_bytes(stmt_.get(), i));
 }
 
+QByteArrayView SqliteStatement::textView(int index) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(stmt_.get(), index))
+                 : QByteArrayView();
+}
+
+qint64 SqliteStatement::integerAt(int index) const {
+    return sqlite3_column_int64(stmt_.get(), index);
+}
+
 qint64 SqliteStatement::integer(const char* column) const {
     return sqlite3_column_int64(stmt_.get(), columnIndex(column));
 }

@@ -78,7 +78,10 @@ public:
 
     // Columns of the current row. A NULL reads as empty text or 0. An unknown name throws.
     QByteArray text(const char* column) const;
+    // The text of column `index` (0-based) without a copy; valid until the next step.
+    QByteArrayView textView(int index) const;
     qint64 integer(const char* column) const;
+    qint64 integerAt(int index) const;
     bool isNull(const char* column) const;
     bool hasColumn(const char* column) const;
     int columnIndex(const char* column) const;

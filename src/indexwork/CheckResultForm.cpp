@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -111,9 +113,33 @@ void TCheckResultForm::SaveMenuClick() {
                                     Dialogs::Ok);
 }
 
+namespace {
+
+// The printed rows of one result line: split between characters wherever the next one would
+// pass `width` (paths have no blanks to break at), a surrogate pair kept whole.
+QStringList printedRows(const QString& line, const QFontMetrics& metrics, int width) {
+    QStringList rows;
+    QString row;
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype n = line[at].isHighSurrogate() && at + 1 < line.size() ? 2 : 1;
+        const QString next = line.mid(at, n);
+        if (!row.isEmpty() && metrics.horizontalAdvance(row + next) > width) {
+            rows << row;
+            row.clear();
+        }
+        row += next;
+        at += n;
+    }
+    rows << row;
+    return rows;
+}
+
+} // namespace
+
 void TCheckResultForm::PrintMenuClick() {
-    // Printed at once on the default printer, as a rich text prints itself: one line of the
-    // result a printed line, as many lines a page as fit.
+    // Printed at once on the default printer, as a rich text prints itself: within a margin of
+    // a quarter inch, a line too long for the page wrapped onto the rows below it, as many
+    // rows a page as fit.
     PrintService printing;
     if (!printing.select(PrintService::defaultPrinterName())) {
         Dialogs::instance().message(this, Dialogs::Kind::Error,
@@ -123,17 +149,24 @@ void TCheckResultForm::PrintMenuClick() {
     const QStringList lines = ResultText().split(QLatin1Char('\n'));
     bool printed = printing.beginDocument(captions_.printJob);
     if (printed) {
-        const QSize page = printing.pageSize();
+        const int margin = std::max(1, printing.resolution() / 4);
+        const QRect area =
+            QRect(QPoint(0, 0), printing.pageSize()).adjusted(margin, margin, -margin, -margin);
+        const QFontMetrics metrics(printing.painter()->font(), printing.painter()->device());
         const int lineHeight = std::max(1, printing.textHeight(QStringLiteral("Ag漢")));
-        int y = 0;
+        int y = area.top();
         for (const QString& line : lines) {
-            if (y + lineHeight > page.height() && y > 0) {
-                if (!(printed = printing.newPage()))
-                    break;
-                y = 0;
+            for (const QString& row : printedRows(line, metrics, area.width())) {
+                if (y + lineHeight > area.bottom() && y > area.top()) {
+                    if (!(printed = printing.newPage()))
+                        break;
+                    y = area.top();
+                }
+                printing.drawText(QRect(area.left(), y, area.width(), lineHeight), row);
+                y += lineHeight;
             }
-            printing.drawText(QRect(0, y, page.width(), lineHeight), line);
-            y += lineHeight;
+            if (!printed)
+                break;
         }
         printed = printing.endDocument() && printed;
     }

@@ -1,5 +1,6 @@
 #include "indexwork/DBRegChkForm.h"
 
+#include "core/Cp932.h"
 #include "core/PathString.h"
 #include "core/Registory.h"
 #include "index/ChartIndex.h"
@@ -56,6 +57,41 @@ bool listFolder(const QByteArray& path, std::vector<Entry>* entries) {
     std::sort(entries->begin(), entries->end(),
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;
+}
+
+// How a name from the file system reads. The desktop writes UTF-8; trees copied from the old
+// workstations hold code page 932 names, which the index holds too. A name that is neither
+// shows its bytes escaped ("\x82") and matches no index row.
+struct NameText {
+    QString text;
+    bool readable;
+};
+
+NameText nameText(const QByteArray& bytes) {
+    if (bytes.isValidUtf8())
+        return {QString::fromUtf8(bytes), true};
+    const QString cp932 = fromCp932(bytes);
+    if (!cp932.contains(QChar::ReplacementCharacter))
+        return {cp932, true};
+    static const char hex[] = "0123456789ABCDEF";
+    QString escaped;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            escaped += QLatin1Char(c);
+        } else {
+            escaped += QLatin1String("\\x");
+            escaped += QLatin1Char(hex[byte >> 4]);
+            escaped += QLatin1Char(hex[byte & 15]);
+        }
+    }
+    return {escaped, false};
+}
+
+// The entry data files of the slips (<template>.dat beside the charts): the index never
+// holds them, so they are no finding.
+bool isEntryDataFile(const QString& name) {
+    return name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive);
 }
 
 // The first "\\" of a path becomes "\": a Target given with a trailing separator meets
@@ -180,7 +216,8 @@ void TDBRegChkForm::ExecButtonClick() {
     QString start = QDir::cleanPath(chosen_);
     if (start.endsWith(QLatin1Char('/')))
         start.chop(1); // the root: its entries are "/" + name
-    const int rc = WalkFolder(start);
+    const int rc = LoadIndex() ? WalkFolder(QFile::encodeName(start), start, true) : 0;
+    files_.clear();
 
     pump(true);
     stop_ = true;
@@ -193,31 +230,16 @@ void TDBRegChkForm::ExecButtonClick() {
     running_ = false;
 }
 
-int TDBRegChkForm::WalkFolder(const QString& folder) {
-    std::vector<Entry> entries;
-    if (!listFolder(QFile::encodeName(folder), &entries))
-        return FolderError;
-    for (const Entry& entry : entries) {
-        const QString name = QFile::decodeName(entry.name);
-        if (entry.folder) {
-            const int rc = WalkFolder(folder + QLatin1Char('/') + name);
-            if (rc != 0)
-                return rc;
-        } else {
-            if (stop_)
-                return 0;
-            if (!CheckFile(folder, name))
-                return 0; // the walk goes on in the folder above
-        }
-        pump();
-    }
-    return 0;
-}
-
-bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name) {
-    std::vector<IndexRow> rows;
+bool TDBRegChkForm::LoadIndex() {
+    files_.clear();
     try {
-        rows = index_.rowsWithFileName(name);
+        int rows = 0;
+        index_.readFileLocations([&](QByteArrayView name, QByteArrayView path) {
+            files_.add(name, path);
+            if (++rows % 4096 == 0)
+                pump();
+            return !stop_;
+        });
     } catch (const std::exception&) {
         StopButton->setEnabled(false);
         clearStatus();
@@ -226,17 +248,46 @@ bool TDBRegChkForm::CheckFile(const QString& folder, const QString& name) {
         databaseError_ = true;
         return false;
     }
+    files_.seal();
+    return true;
+}
+
+int TDBRegChkForm::WalkFolder(const QByteArray& folder, const QString& shown, bool readable) {
+    std::vector<Entry> entries;
+    if (!listFolder(folder, &entries))
+        return FolderError;
+    for (const Entry& entry : entries) {
+        // Before a folder as before a file: a stop ends the walk at once, however many
+        // folders are left.
+        if (stop_)
+            return 0;
+        const NameText name = nameText(entry.name);
+        if (entry.folder) {
+            const int rc =
+                WalkFolder(folder + '/' + entry.name, shown + QLatin1Char('/') + name.text,
+                           readable && name.readable);
+            if (rc != 0)
+                return rc;
+        } else if (!isEntryDataFile(name.text)) {
+            CheckFile(shown, name.text, readable && name.readable);
+        }
+        pump();
+    }
+    return 0;
+}
+
+void TDBRegChkForm::CheckFile(const QString& folder, const QString& name, bool readable) {
     const QString missing = name + QStringLiteral(" is missing");
-    if (rows.empty()) {
+    const QStringList paths = readable ? files_.pathsOf(name) : QStringList();
+    if (paths.isEmpty()) {
         addLine(missing);
-        return true;
+        return;
     }
     const QString here = toSystemPath(folder) + QLatin1Char('\\') + name;
-    for (const IndexRow& row : rows) {
+    for (const QString& path : paths) {
         const QString expected =
-            reduceFirstDoubleSeparator(target_ + row.filePath + QLatin1Char('\\') + name);
+            reduceFirstDoubleSeparator(target_ + path + QLatin1Char('\\') + name);
         if (expected != here)
             addLine(missing);
     }
-    return true;
 }

@@ -60,7 +60,8 @@ void TDBSearchForm::FormShow() {
 
 void TDBSearchForm::closeEvent(QCloseEvent* event) {
     if (busy_) {
-        // The read in progress ends first; the window closes after it.
+        // The read in progress stops at its next slice; the window closes after it.
+        stopRequested_ = true;
         closePending_ = true;
         event->ignore();
         return;
@@ -156,32 +157,31 @@ int TDBSearchForm::firstScreenRows() const {
 }
 
 int TDBSearchForm::fillGrid(IndexCursor& cursor) {
-    std::vector<IndexRow> rows;
+    SrchQuery->setRows({});
     const int first = firstScreenRows();
     bool more = true;
-    while (int(rows.size()) < first && (more = cursor.next()))
-        rows.push_back(cursor.row());
-    int count = int(rows.size());
-    SrchQuery->setRows(std::move(rows));
+    for (int read = 0; read < first && (more = cursor.next()); ++read)
+        SrchQuery->add(cursor);
+    SrchQuery->showAdded();
     if (!more)
-        return count;
+        return SrchQuery->rowCount();
 
     // The first screen is painted now; the rest is read in slices of about 50 ms, each added
-    // to the grid with a round of window events in between.
+    // to the grid with a round of window events in between. Closing the window ends the read.
+    stopRequested_ = false;
     setBusy(true);
     QCoreApplication::processEvents();
     try {
         QElapsedTimer slice;
-        while (more && index_.isOpen()) {
-            rows.clear();
+        while (more && !stopRequested_ && index_.isOpen()) {
             slice.start();
+            int read = 0;
             while ((more = cursor.next())) {
-                rows.push_back(cursor.row());
-                if ((rows.size() & 255) == 0 && slice.elapsed() >= 50)
+                SrchQuery->add(cursor);
+                if ((++read & 255) == 0 && slice.elapsed() >= 50)
                     break;
             }
-            count += int(rows.size());
-            SrchQuery->appendRows(std::move(rows));
+            SrchQuery->showAdded();
             QCoreApplication::processEvents();
         }
     } catch (...) {
@@ -189,7 +189,7 @@ int TDBSearchForm::fillGrid(IndexCursor& cursor) {
         throw;
     }
     setBusy(false);
-    return count;
+    return SrchQuery->rowCount();
 }
 
 void TDBSearchForm::ClearButtonClick() {
@@ -217,14 +217,17 @@ void TDBSearchForm::DisplayButtonClick() {
         return;
     }
     status_->setText(1, QStringLiteral("Readerを起動中です。"));
+    // What the opener reports once it runs is a status text; an opener that cannot be started
+    // at all is a box.
     try {
         QPointer<TDBSearchForm> self(this);
-        const int code = Dialogs::instance().shellOpen(path, [self](int failure) {
+        const int code = Dialogs::instance().openWithDesktop(path, [self](int failure) {
             if (self)
                 self->status_->setText(1, shellResultText(failure));
         });
         status_->setText(1, shellResultText(code));
-    } catch (const std::exception&) {
+    } catch (const OpenerNotStarted&) {
+        status_->setText(1, QString());
         Dialogs::instance().message(this, Dialogs::Kind::Error,
                                     QStringLiteral("Readerの起動に失敗しました。"), Dialogs::Abort);
     }

@@ -7,8 +7,9 @@
 // A keyword search can find tens of thousands of rows: the first screen of them shows at
 // once, and the rest are read while the window keeps painting. Meanwhile the window is busy
 // (busyChanged(true)): its own controls are disabled, the main window wires the signal to its
-// SetBusy, and closing waits for the read to end. The statement is finished before the click
-// returns, so nothing stays open on the shared connection.
+// SetBusy, and closing stops the read and closes once it has stopped. The statement is
+// finished before the click returns, so nothing stays open on the shared connection. The grid
+// keeps its rows compactly (IndexTableModel), so that a search matching the whole index fits.
 
 #include "index/IndexRow.h"
 
@@ -73,4 +74,5 @@ private:
     StatusPanels* status_ = nullptr;
     bool busy_ = false;
     bool closePending_ = false;
+    bool stopRequested_ = false;
 };

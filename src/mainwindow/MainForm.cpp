@@ -13,6 +13,7 @@
 #include "pageview/ToolCursors.h"
 #include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/WindowPlacement.h"
 #include "send/PageSender.h"
 #include "slips/InputForm.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -260,14 +262,12 @@ void TMainForm::ErrorShowMenuClick() {
 }
 
 void TMainForm::HelpMenuClick() {
-    const QString helpFile = Ws.helpFile();
-    if (!QFile::exists(helpFile)) {
-        Dialogs::instance().openUrl(QString::fromLatin1(SupportUrl));
-        return;
-    }
-    SetStatus(1, QStringLiteral("Readerを起動中です。"));
-    SetStatus(1, shellResultText(Dialogs::instance().shellOpen(
-                     helpFile, [this](int code) { SetStatus(1, shellResultText(code)); })));
+    openHelp(Ws.helpFile(), shippedManual(Ws.programDir, QCoreApplication::applicationDirPath()),
+             QString::fromLatin1(SupportUrl),
+             [self = QPointer<TMainForm>(this)](const QString& text) {
+                 if (self)
+                     self->SetStatus(1, text);
+             });
 }
 
 void TMainForm::latestMenuClick() {

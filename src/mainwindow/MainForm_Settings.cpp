@@ -31,6 +31,7 @@ void TMainForm::ReadImageClick() {
     if (Reg.ImSize != size)
         resizePageList();
     PatientTab->ShowOrcaButton(Reg.OrcaOnline);
+    KanjaKihonShow();
 }
 
 void TMainForm::SaveSettingClick() {

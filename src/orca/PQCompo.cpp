@@ -59,7 +59,7 @@ void TPQCompo::ExecSQL(const QString& sql) {
     if (!Connected())
         throw EPQInvalidOperation(QStringLiteral("not connected."));
     clearResult();
-    result_ = library_.PQexec()(conn_, encode(sql).constData());
+    result_ = runStatement(encode(sql));
     // A "set client_encoding" changes how every later text is read and written.
     readClientEncoding();
     const ExecStatusType status = ResultStatus();
@@ -101,12 +101,28 @@ void TPQCompo::forget(TPQResultset* resultset) {
 }
 
 QString TPQCompo::ErrorMessage() const {
-    return conn_ ? withoutTrailingBreaks(decode(library_.PQerrorMessage()(conn_))) : QString();
+    return conn_ ? withoutTrailingBreaks(QString::fromLocal8Bit(library_.PQerrorMessage()(conn_)))
+                 : QString();
 }
 
 QString TPQCompo::ResultErrorMessage() const {
-    return result_ ? withoutTrailingBreaks(decode(library_.PQresultErrorMessage()(result_)))
-                   : QString();
+    if (!result_)
+        return QString();
+    auto field = [this](int code) {
+        return library_.PQresultErrorField()(result_, code);
+    };
+    const char* primary = field(PG_DIAG_MESSAGE_PRIMARY);
+    // Without the server's fields the message is libpq's own, translated into the locale's
+    // encoding, whatever the client encoding.
+    if (!primary)
+        return withoutTrailingBreaks(
+            QString::fromLocal8Bit(library_.PQresultErrorMessage()(result_)));
+    QString text = decode(field(PG_DIAG_SEVERITY)) + QStringLiteral(":  ") + decode(primary);
+    if (const char* detail = field(PG_DIAG_MESSAGE_DETAIL))
+        text += QStringLiteral("\nDETAIL:  ") + decode(detail);
+    if (const char* hint = field(PG_DIAG_MESSAGE_HINT))
+        text += QStringLiteral("\nHINT:  ") + decode(hint);
+    return withoutTrailingBreaks(text);
 }
 
 QString TPQCompo::CmdStatus() const {
@@ -168,7 +184,8 @@ void TPQCompo::stopPoller() {
 }
 
 void TPQCompo::PollNotifications() {
-    if (!Connected())
+    // A statement in flight reads the socket itself; notifications wait for the next poll.
+    if (executing_ || !Connected())
         return;
     library_.PQconsumeInput()(conn_);
     // A handler may disconnect; the loop ends with the connection.

@@ -3,10 +3,16 @@
 // from its properties, switches the connection to Shift-JIS, runs statements, hands rows out
 // as TPQResultset objects and, when asked, polls for server notifications.
 //
-// Everything runs on the window thread. Connecting does not block it: the name lookup runs in
-// the background and libpq's non-blocking start and poll are driven from a local event loop,
-// so the window keeps painting while a server is slow or dead (the caller keeps its own
-// buttons from starting anything else meanwhile).
+// Everything runs on the window thread. Neither connecting nor a statement blocks it: the name
+// lookup runs in the background, and libpq's non-blocking start, poll and send are driven from
+// a local event loop, so the window keeps painting while a server is slow, locked or gone (the
+// caller keeps its own buttons from starting anything else meanwhile). A statement that takes
+// longer than QueryTimeout is given up: the server is asked to cancel it and the connection is
+// let go of. TCP keepalives and a TCP user timeout let a server that vanished be noticed.
+//
+// Texts: what the server says (rows, its error fields, notices) is in the connection's client
+// encoding; what libpq says itself (a lost connection, a refused login) is in the desktop's
+// locale encoding, as libpq translates it.
 
 #include "orca/PQLibrary.h"
 
@@ -37,6 +43,8 @@ public:
     QString UserPass;
     // Seconds a connection attempt may take (name lookup included) before it is given up.
     int ConnectTimeout = 10;
+    // Seconds a statement may take before it is given up.
+    int QueryTimeout = 10;
 
     // Polling period for notifications in milliseconds. A new value is taken only when it
     // differs and lies strictly between 1 and 60000; a running poller uses it from its next
@@ -49,8 +57,8 @@ public:
     void SetUseNotification(bool on);
 
     // The connection string: host, hostaddr, port, dbname, user and password when not empty,
-    // each value quoted as libpq requires, then connect_timeout; every pair followed by a
-    // blank.
+    // each value quoted as libpq requires, then connect_timeout and the TCP keepalive and
+    // user time-out settings; every pair followed by a blank.
     QString ConnectionString() const;
 
     // Throws EPQInvalidOperation "already connected to database." when connected, and
@@ -62,14 +70,18 @@ public:
 
     // Runs one statement; its result becomes the current result. Throws EPQInvalidOperation
     // "not connected." when not connected and EPQError with the result's error message for
-    // every status but command ok, tuples ok, copy in and copy out.
+    // every status but command ok, tuples ok, copy in and copy out; EPQError "timeout
+    // expired" when it was given up (the connection is then closed).
     void ExecSQL(const QString& sql);
     // The current result's status; PGRES_FATAL_ERROR when there is none.
     ExecStatusType ResultStatus() const;
     // The current result's rows, taken over by a new result set; nothing when the current
     // result holds no rows. The component then has no current result.
     std::unique_ptr<TPQResultset> GetResultset();
+    // The connection's last error, as libpq gives it (locale encoding).
     QString ErrorMessage() const;
+    // The current result's error: a server error composed from its fields (severity, message,
+    // detail, hint) in the client encoding; libpq's own message in the locale encoding.
     QString ResultErrorMessage() const;
     QString CmdStatus() const;
     QString LastSQL() const { return lastSql_; }
@@ -99,6 +111,12 @@ private:
     // The host pairs that replace the typed host name by its addresses, looked up in the
     // background; empty when libpq needs no look-up.
     QByteArray lookUpHost(const QDeadlineTimer& deadline);
+    // Sends the statement and collects its result while events run; nullptr when it could
+    // not be sent. Throws EPQError "timeout expired" after QueryTimeout.
+    PGresult* runStatement(const QByteArray& sql);
+    // A statement in flight is given up: its cancel is requested in the background and the
+    // connection let go of.
+    void abandonStatement();
     void clearResult();
     void releaseConnection();
     void startPoller();
@@ -118,5 +136,6 @@ private:
     bool copyIn_ = false;
     bool copyOut_ = false;
     bool connecting_ = false;
+    bool executing_ = false;
     Codec codec_ = Codec::Utf8;
 };

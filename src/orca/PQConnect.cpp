@@ -3,13 +3,11 @@
 #include "orca/PQCompo.h"
 
 #include "orca/PQErrors.h"
+#include "orca/PQWait.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QSocketNotifier>
-#include <QTimer>
 
 namespace {
 
@@ -21,36 +19,11 @@ QString quoted(QString value) {
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
-// Runs events until `done` says so or the deadline passes; false when it passed first.
-template <class Arm> bool waitWithEvents(const QDeadlineTimer& deadline, Arm&& arm) {
-    QEventLoop loop;
-    bool ready = false;
-    auto finish = [&] {
-        ready = true;
-        loop.quit();
-    };
-    arm(loop, finish);
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (!deadline.isForever())
-        timer.start(std::chrono::milliseconds(deadline.remainingTime()));
-    if (!ready)
-        loop.exec();
-    return ready;
-}
+} // namespace
 
-// Runs events until the socket is ready in the given direction; false when the deadline
-// passed first.
-bool waitForSocket(int socket, bool forWrite, const QDeadlineTimer& deadline) {
-    QSocketNotifier notifier(socket, forWrite ? QSocketNotifier::Write : QSocketNotifier::Read);
-    const bool ready = waitWithEvents(deadline, [&](QEventLoop& loop, auto finish) {
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, finish);
-    });
-    notifier.setEnabled(false);
-    return ready;
-}
-
+namespace {
+const QString keepalives = QStringLiteral("keepalives=1 keepalives_idle=30 keepalives_interval=10 "
+                                          "keepalives_count=3 tcp_user_timeout=60000 ");
 } // namespace
 
 QString TPQCompo::ConnectionString() const {
@@ -65,7 +38,9 @@ QString TPQCompo::ConnectionString() const {
             text +=
                 QLatin1String(pair.key) + QLatin1Char('=') + quoted(pair.value) + QLatin1Char(' ');
     }
-    return text + QStringLiteral("connect_timeout=%1 ").arg(ConnectTimeout);
+    // Keepalives and the user time-out let a server that vanished be noticed within about a
+    // minute instead of when TCP gives up (a quarter of an hour).
+    return text + QStringLiteral("connect_timeout=%1 ").arg(ConnectTimeout) + keepalives;
 }
 
 void TPQCompo::Connect() {

@@ -7,7 +7,7 @@
 PQLibrary::PQLibrary(const char* fileName) : fileName_(fileName) {}
 
 PQLibrary::~PQLibrary() {
-    if (handle_)
+    if (handle_ && detachedCalls_ == 0)
         dlclose(handle_);
 }
 

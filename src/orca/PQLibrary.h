@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 // The functions of libpq the client uses.
 #define TOVANE_PQ_FUNCTIONS(X)                                                                     \
     X(PQconnectStart)                                                                              \
@@ -23,6 +25,13 @@
     X(PQerrorMessage)                                                                              \
     X(PQparameterStatus)                                                                           \
     X(PQexec)                                                                                      \
+    X(PQsendQuery)                                                                                 \
+    X(PQisBusy)                                                                                    \
+    X(PQgetResult)                                                                                 \
+    X(PQgetCancel)                                                                                 \
+    X(PQcancel)                                                                                    \
+    X(PQfreeCancel)                                                                                \
+    X(PQresultErrorField)                                                                          \
     X(PQnotifies)                                                                                  \
     X(PQconsumeInput)                                                                              \
     X(PQfreemem)                                                                                   \
@@ -54,6 +63,11 @@ public:
 
     const QByteArray& fileName() const { return fileName_; }
 
+    // Work of the library running on a thread of its own (a cancel request to a server that
+    // may not answer); the library stays loaded at the end while such work runs.
+    void beginDetachedCall() { ++detachedCalls_; }
+    void endDetachedCall() { --detachedCalls_; }
+
 #define TOVANE_PQ_ACCESSOR(name)                                                                   \
     decltype(&::name) name() {                                                                     \
         return reinterpret_cast<decltype(&::name)>(address(Fn_##name, #name));                     \
@@ -70,5 +84,6 @@ private:
 
     QByteArray fileName_;
     void* handle_ = nullptr;
+    std::atomic<int> detachedCalls_ = 0;
     void* addresses_[FunctionCount] = {};
 };

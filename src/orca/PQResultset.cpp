@@ -47,12 +47,28 @@ QString TPQField::AsString() const {
 }
 
 int TPQField::AsInteger() const {
+    // CHAR columns come padded with blanks; within them only an optional "-" and ASCII digits
+    // that fit 32 bits count as a number ("+7", "１", "0x10" and "" do not).
     const QString text = AsString();
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok)
+    qsizetype at = 0, end = text.size();
+    while (at < end && text[at] == QLatin1Char(' '))
+        ++at;
+    while (end > at && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const bool negative = at < end && text[at] == QLatin1Char('-');
+    if (negative)
+        ++at;
+    qint64 value = 0;
+    bool ok = at < end;
+    for (; ok && at < end; ++at) {
+        const char16_t c = text[at].unicode();
+        ok = c >= u'0' && c <= u'9' && (value = value * 10 + (c - u'0')) <= 2147483648LL;
+    }
+    if (negative)
+        value = -value;
+    if (!ok || value > 2147483647LL)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
+    return int(value);
 }
 
 QString TPQField::FieldName() const {

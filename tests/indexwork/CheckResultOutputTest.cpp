@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -109,6 +110,48 @@ TEST_F(CheckOutputTest, PrintGoesToTheDefaultPrinterWithTheJobTitle) {
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString& line : form->ResultText().split(QLatin1Char('\n')))
         EXPECT_TRUE(text.contains(line)) << text.toStdString();
+}
+
+TEST_F(CheckOutputTest, PrintWrapsALongLineWithinTheMarginsOfThePage) {
+    CupsServer& cups = CupsServer::instance();
+    cups.clearJobs();
+    settings.Target = temp.file(QStringLiteral("c"));
+    IndexRow deep = volume(1, 0);
+    for (int level = 0; level < 20; ++level)
+        deep.filePath += QStringLiteral("\\folder%1").arg(level, 2, 10, QLatin1Char('0'));
+    add(deep, false);
+    TTovaneExistForm form(index, settings);
+    form.show();
+    form.FromEdit->setText(QStringLiteral("1"));
+    form.ToEdit->setText(QStringLiteral("1"));
+    QTest::mouseClick(form.ExecButton, Qt::LeftButton);
+    ASSERT_EQ(form.ResultLineCount(), 1);
+    ASSERT_GT(form.ResultText().size(), 200);
+
+    form.PrintMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
+    const QList<CupsServer::Job> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QString pdf = temp.file(QStringLiteral("job.pdf"));
+    writeFile(pdf, jobs[0].data);
+    // Each printed word with its box, in points.
+    const QString boxes =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\""));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)<"));
+    const double width = page.match(boxes).captured(1).toDouble();
+    ASSERT_GT(width, 0) << boxes.toStdString();
+    QString printed;
+    int rows = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++rows) {
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_GE(m.captured(1).toDouble(), 9.0) << m.captured(3).toStdString();
+        EXPECT_LE(m.captured(2).toDouble(), width - 9.0) << m.captured(3).toStdString();
+        printed += m.captured(3);
+    }
+    EXPECT_GT(rows, 1);
+    EXPECT_EQ(printed, form.ResultText()); // nothing cut off
 }
 
 } // namespace

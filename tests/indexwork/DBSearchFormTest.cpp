@@ -1,6 +1,7 @@
 #include "indexwork/DBSearchForm.h"
 #include "IndexWindowFixture.h"
 #include "index/IndexTableModel.h"
+#include "support/DesktopHandler.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -188,6 +189,33 @@ TEST_F(SearchTest, DisplayOpensTheSelectedRowsFile) {
     QTRY_COMPARE(form->StatusText(1), shellResultText(2));
 }
 
+// An opener that cannot be started at all is a box; what the opener reports once it runs
+// (here: no program for PDF files) stays a status text.
+TEST_F(SearchTest, DisplayTellsAnOpenerThatCannotStartFromItsReport) {
+    addPatients();
+    auto form = open();
+    form->IdNoEdit->setText(QStringLiteral("1"));
+    QTest::mouseClick(form->IdNoSrButton, Qt::LeftButton);
+    dialogs.realShell = true;
+    for (const auto kind : {BrokenOpener::Missing, BrokenOpener::Unstartable}) {
+        SCOPED_TRACE(kind);
+        BrokenOpener broken(kind);
+        dialogs.boxes.clear();
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Readerの起動に失敗しました。"));
+        EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
+    }
+
+    DesktopHandler desktop(false);
+    dialogs.boxes.clear();
+    QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->StatusText(1).isEmpty(); }, 15000));
+    EXPECT_EQ(form->StatusText(1), shellResultText(31));
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
+}
+
 TEST_F(SearchTest, DatabaseFailuresShowTheirBoxes) {
     addPatients();
     auto form = open();
@@ -205,8 +233,8 @@ TEST_F(SearchTest, DatabaseFailuresShowTheirBoxes) {
 }
 
 // A long result shows its first screen at once and the rest as it is read; the window is busy
-// meanwhile, and a close waits for the end of the read.
-TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
+// meanwhile. Closing it stops the read, and the window closes once the read has stopped.
+TEST_F(SearchTest, LongResultsFillTheGridInSlicesAndACloseStopsThem) {
     {
         SqliteTransaction transaction(index.database());
         SqliteStatement insert(index.database(),
@@ -224,6 +252,7 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
     QSignalSpy reset(form->SrchQuery, &QAbstractItemModel::modelReset);
     int rowsAtBusy = -1;
     int rowsAtEnd = -1;
+    bool closeWhenBusy = false;
     QObject::connect(form.get(), &TDBSearchForm::busyChanged, form.get(), [&](bool on) {
         if (!on) {
             rowsAtEnd = form->SrchQuery->rowCount();
@@ -231,8 +260,10 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
         }
         rowsAtBusy = form->SrchQuery->rowCount();
         EXPECT_FALSE(form->KeyButton->isEnabled());
-        form->close(); // waits for the read
-        EXPECT_TRUE(form->isVisible());
+        if (closeWhenBusy) {
+            form->close(); // stops the read; the window closes after it
+            EXPECT_TRUE(form->isVisible());
+        }
     });
     form->Edit[0]->setText(QStringLiteral("yamada"));
     QTest::mouseClick(form->KeyButton, Qt::LeftButton);
@@ -241,9 +272,15 @@ TEST_F(SearchTest, LongResultsFillTheGridInSlices) {
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(rowsAtEnd, 3000);
     EXPECT_EQ(form->StatusText(0), QStringLiteral("3000"));
+    EXPECT_EQ(form->SrchQuery->rowAt(2999).patientNo, 2999);
+    EXPECT_EQ(form->SrchQuery->rowAt(2999).keys[0], QStringLiteral("YAMADA"));
     ASSERT_EQ(busy.count(), 2);
     EXPECT_FALSE(busy.at(1).at(0).toBool());
     EXPECT_TRUE(form->KeyButton->isEnabled());
+
+    closeWhenBusy = true;
+    QTest::mouseClick(form->KeyButton, Qt::LeftButton);
+    EXPECT_EQ(rowsAtEnd, rowsAtBusy);
     QTRY_VERIFY(!form->isVisible());
     // Nothing is left open on the connection: the index can be compacted.
     EXPECT_NO_THROW(index.vacuum());

@@ -117,6 +117,9 @@ TEST_F(SaveRepeat, ADoubleClickOnTheSaveButtonSavesOnce) {
             confirmPatient(*form, QStringLiteral("7"));
         }
         dialogs.boxes.clear();
+        // Two runs started within one second share their activity log file.
+        const qsizetype savesBefore =
+            activityLines(*form).filter(QStringLiteral(" : Pdf作成(")).size();
         SecondPress second(form->SaveButton);
         form->SaveProgress->installEventFilter(&second);
 
@@ -125,7 +128,8 @@ TEST_F(SaveRepeat, ADoubleClickOnTheSaveButtonSavesOnce) {
 
         EXPECT_TRUE(second.posted_);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("保存しました。")});
-        EXPECT_EQ(activityLines(*form).filter(QStringLiteral(" : Pdf作成(")).size(), 1);
+        EXPECT_EQ(activityLines(*form).filter(QStringLiteral(" : Pdf作成(")).size(),
+                  savesBefore + 1);
         EXPECT_FALSE(form->SaveButton->isEnabled());
         EXPECT_TRUE(form->PrintBtn->isEnabled());
         form->SaveProgress->removeEventFilter(&second);

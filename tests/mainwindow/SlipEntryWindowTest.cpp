@@ -223,6 +223,48 @@ TEST_F(SlipEntryWindow, ARefusedValueBlocksTheWriteUntilItIsCorrected) {
     EXPECT_NE(readFile(slipPage()), first);
 }
 
+// A character code page 932 lacks would be kept as "?": writing and saving are refused.
+TEST_F(SlipEntryWindow, ACharacterCodePage932LacksIsRefusedAsAFormatErrorIs) {
+    confirm(5);
+    openTemplate();
+    const QString dataFile = patientDir() + QStringLiteral("/Ａ票.dat");
+    field(1)->setPlainText(QStringLiteral("1"));
+    field(3)->setPlainText(QStringLiteral("吉\n𠮷田"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("赤色項目を修正してください。"));
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("使用できない文字: 𠮷"));
+    EXPECT_EQ(fieldColour(3), TSlipEntryTab::refusedColor());
+    EXPECT_NE(fieldColour(1), TSlipEntryTab::refusedColor());
+    EXPECT_FALSE(QFile::exists(slipPage()));
+    EXPECT_FALSE(QFile::exists(dataFile));
+
+    // The saves refuse a one-line field's character as well, before any dialog.
+    field(3)->setPlainText(QStringLiteral("吉"));
+    field(1)->setPlainText(QStringLiteral("𠮷"));
+    dialogs.fileAnswers.push_back({QStringLiteral("/elsewhere/控え.dat")});
+    for (QToolButton* save : {tab->DataSaveBtn, tab->DataRenamBtn}) {
+        SCOPED_TRACE(save->text().toStdString());
+        tab->SheetBoxSelect(); // picking the template again empties panel 1
+        ASSERT_EQ(form->StatusText(1), QString());
+        save->click();
+        EXPECT_EQ(form->StatusText(1), QStringLiteral("赤色項目を修正してください。"));
+        EXPECT_EQ(form->StatusText(0), QStringLiteral("使用できない文字: 𠮷"));
+        EXPECT_EQ(fieldColour(1), TSlipEntryTab::refusedColor());
+        EXPECT_NE(fieldColour(3), TSlipEntryTab::refusedColor());
+        EXPECT_TRUE(dialogs.boxes.isEmpty());
+        EXPECT_TRUE(dialogs.fileFilters.isEmpty()) << "no file dialog";
+        EXPECT_TRUE(QDir(patientDir()).isEmpty());
+    }
+
+    field(1)->setPlainText(QStringLiteral("1"));
+    tab->PageWriteBtn->click();
+    EXPECT_EQ(form->StatusText(1), QStringLiteral("書込み完了。"));
+    EXPECT_EQ(form->StatusText(0), QString());
+    EXPECT_NE(fieldColour(1), TSlipEntryTab::refusedColor());
+    EXPECT_EQ(readFile(dataFile),
+              toCp932(QStringLiteral("/1:続柄\r\n%1:1\r\n/3:備考\r\n%1:吉\r\n")));
+}
+
 TEST_F(SlipEntryWindow, EachItemPrintsInItsOwnStyleAndBackground) {
     // A form ruled every 4 pixels below y 300; white above.
     QImage image(800, 600, QImage::Format_RGB32);

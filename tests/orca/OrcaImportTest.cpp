@@ -15,9 +15,36 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
+
+// A TCP relay to the test server whose connections can be cut, as a failing network or a
+// server that vanished cuts them.
+class Relay {
+public:
+    Relay() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* in = server_.nextPendingConnection();
+            auto* out = new QTcpSocket(&server_);
+            out->connectToHost(QHostAddress::LocalHost, quint16(pgServer().tcpPort()));
+            QObject::connect(in, &QTcpSocket::readyRead, [in, out] { out->write(in->readAll()); });
+            QObject::connect(out, &QTcpSocket::readyRead, [in, out] { in->write(out->readAll()); });
+            sockets_ << in << out;
+        });
+    }
+    int port() const { return server_.serverPort(); }
+    void cut() {
+        for (QTcpSocket* socket : sockets_)
+            socket->abort();
+    }
+
+private:
+    QTcpServer server_;
+    QList<QTcpSocket*> sockets_;
+};
 
 class OrcaImportTest : public MainFormFixture {
 protected:
@@ -42,6 +69,19 @@ protected:
             login->DataBase->setText(QStringLiteral("orca_utf8"));
             login->HostName->setText(pgServer().socketDir());
             login->OrcaSql->Port = QString::number(pgServer().tcpPort());
+            login->LoginBtn->click();
+            return login->result();
+        });
+    }
+    // The same, through `relay` over TCP.
+    void loginOnceThrough(const Relay& relay) {
+        dialogs.dialogHandlers.push_back([&relay](QDialog* dialog) {
+            auto* login = static_cast<TOrcaForm*>(dialog);
+            login->UserName->setText(PgTestServer::orcaUser());
+            login->Password->setText(PgTestServer::orcaPassword());
+            login->DataBase->setText(QStringLiteral("orca_utf8"));
+            login->HostName->setText(QStringLiteral("127.0.0.1"));
+            login->OrcaSql->Port = QString::number(relay.port());
             login->LoginBtn->click();
             return login->result();
         });
@@ -302,4 +342,87 @@ TEST_F(OrcaImportTest, WhileASilentServerIsTriedTheWindowRunsBusyAndDoesNotClose
               QStringLiteral("サーバ接続に失敗しました。\nダイアログを閉じます。"));
     EXPECT_TRUE(form->PatientTab->GetOrcaBtn->isEnabled());
     EXPECT_EQ(errorLines(*form), QStringList{QStringLiteral("** timeout expired")});
+}
+
+TEST_F(OrcaImportTest, ALostConnectionShowsLibpqsOwnMessageInTheDesktopsLanguage) {
+    // libpq's messages in Japanese, as on a Japanese desktop; the client encoding is SJIS.
+    qputenv("LANGUAGE", "ja");
+    struct Restore {
+        ~Restore() { qunsetenv("LANGUAGE"); }
+    } restore;
+    Relay relay;
+    auto form = start();
+    confirm(*form, 1006);
+    loginOnceThrough(relay);
+    form->PatientTab->GetOrcaBtn->click();
+    ASSERT_EQ(form->PatientTab->PName->text(), QStringLiteral("山田 六"));
+
+    relay.cut();
+    confirm(*form, 1001);
+    form->PatientTab->GetOrcaBtn->click();
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    const QString text = dialogs.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("サーバー"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+
+    // The server's own message still arrives whole, in the client encoding.
+    loginOnce();
+    confirm(*form, 1005);
+    form->PatientTab->GetOrcaBtn->click();
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_TRUE(
+        dialogs.last().text.contains(QStringLiteral("has no equivalent in encoding \"SJIS\"")))
+        << dialogs.last().text.toStdString();
+}
+
+TEST_F(OrcaImportTest, AQueryHeldUpByALockIsGivenUpWhileTheWindowRuns) {
+    // The server gives up on the lock itself only after 5 s: the client's 1 s comes first.
+    ASSERT_EQ(pgServer().runSql(QStringLiteral("postgres"),
+                                QStringLiteral("ALTER ROLE orca SET lock_timeout = '5s';")),
+              QString());
+    struct Restore {
+        ~Restore() {
+            pgServer().runSql(QStringLiteral("postgres"),
+                              QStringLiteral("ALTER ROLE orca RESET lock_timeout;"));
+        }
+    } restore;
+    auto form = start();
+    confirm(*form, 1006);
+    loginOnce();
+    form->PatientTab->GetOrcaBtn->click();
+    ASSERT_TRUE(form->OrcaLink->IsOrcaConnected());
+
+    // Another session holds the table locked.
+    auto holder = orcaClient(QStringLiteral("orca_utf8"));
+    holder->UserName = PgTestServer::superUser();
+    holder->UserPass = PgTestServer::superPassword();
+    holder->Connect();
+    holder->ExecSQL(QStringLiteral("BEGIN; LOCK TABLE TBL_PTINF IN ACCESS EXCLUSIVE MODE;"));
+    form->OrcaLink->OrcaForm->OrcaSql->QueryTimeout = 1;
+    confirm(*form, 1001);
+    typeSomething(*form);
+    const QStringList before = tabTexts(*form);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    bool orcaEnabled = true;
+    QTimer::singleShot(300, [&] { orcaEnabled = form->PatientTab->GetOrcaBtn->isEnabled(); });
+    form->PatientTab->GetOrcaBtn->click();
+    holder->ExecSQL(QStringLiteral("ROLLBACK"));
+
+    EXPECT_GT(ticks, 20); // events ran all the while
+    EXPECT_FALSE(orcaEnabled);
+    EXPECT_EQ(tabTexts(*form), before);
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("timeout expired"));
+    EXPECT_TRUE(errorLines(*form).isEmpty()); // not an ORCA data error
+    EXPECT_TRUE(form->PatientTab->GetOrcaBtn->isEnabled());
+    // The statement given up took the connection with it: the next press logs in again.
+    EXPECT_FALSE(form->OrcaLink->IsOrcaConnected());
+    loginOnce();
+    form->PatientTab->GetOrcaBtn->click();
+    EXPECT_EQ(form->PatientTab->PName->text(), QStringLiteral("髙橋 花子"));
 }

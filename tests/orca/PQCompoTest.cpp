@@ -45,17 +45,21 @@ TEST(PQCompoTest, ConnectionStringHoldsTheGivenPairsInOrderAndQuoted) {
     client.Host = QStringLiteral("/run/orca");
     client.DataBaseName = QStringLiteral("orca");
     client.UserName = QStringLiteral("ormaster");
-    EXPECT_EQ(client.ConnectionString(),
-              QStringLiteral("host='/run/orca' port='5432' dbname='orca' user='ormaster' "
-                             "connect_timeout=10 "));
+    EXPECT_EQ(
+        client.ConnectionString(),
+        QStringLiteral("host='/run/orca' port='5432' dbname='orca' user='ormaster' "
+                       "connect_timeout=10 keepalives=1 keepalives_idle=30 keepalives_interval=10 "
+                       "keepalives_count=3 tcp_user_timeout=60000 "));
 
     // A blank, a quote or a backslash stays inside its value instead of adding pairs.
     client.HostAddr = QStringLiteral("192.168.1.10");
     client.UserPass = QStringLiteral("a b' dbname=x \\");
-    EXPECT_EQ(
-        client.ConnectionString(),
-        QStringLiteral("host='/run/orca' hostaddr='192.168.1.10' port='5432' dbname='orca' "
-                       "user='ormaster' password='a b\\' dbname=x \\\\' connect_timeout=10 "));
+    EXPECT_EQ(client.ConnectionString(),
+              QStringLiteral(
+                  "host='/run/orca' hostaddr='192.168.1.10' port='5432' dbname='orca' "
+                  "user='ormaster' password='a b\\' dbname=x \\\\' connect_timeout=10 keepalives=1 "
+                  "keepalives_idle=30 keepalives_interval=10 keepalives_count=3 "
+                  "tcp_user_timeout=60000 "));
 }
 
 TEST(PQCompoTest, ConnectsWithAPasswordHoldingABlankAQuoteAndABackslash) {
@@ -171,13 +175,15 @@ TEST(PQCompoTest, StatementsReportTheirStatus) {
 TEST(PQCompoTest, FieldsReadByNameNullAsEmptyAndIntegersStrictly) {
     auto client = connectedClient();
     client->ExecSQL(QStringLiteral("SELECT 12 AS num, NULL::text AS nothing, 'x1' AS word, "
-                                   "' 7' AS padded"));
+                                   "' 7'::char(4) AS padded"));
     const auto rows = client->GetResultset();
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(client->ResultStatus(), PGRES_FATAL_ERROR); // taken over by the result set
     EXPECT_EQ(rows->FieldCount(), 4);
     EXPECT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("NUM"))->AsInteger(), 12); // unquoted: any case
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("padded"))->AsString(), QStringLiteral(" 7  "));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("padded"))->AsInteger(), 7);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("nothing"))->AsString(), QString());
     EXPECT_EQ(rows->FieldByName(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(
@@ -185,6 +191,46 @@ TEST(PQCompoTest, FieldsReadByNameNullAsEmptyAndIntegersStrictly) {
         QStringLiteral("'x1' is not a valid integer value"));
     EXPECT_THROW(rows->FieldByName(QStringLiteral("nothing"))->AsInteger(), EConvertError);
     EXPECT_EQ(rows->Fields(2).FieldName(), QStringLiteral("word"));
+}
+
+TEST(PQCompoTest, IntegersAreBlanksAroundAnOptionalMinusAndAsciiDigitsWithin32Bits) {
+    const struct {
+        const char* text;
+        const char* expected; // the number, or "error"
+    } cases[] = {{"7", "7"},
+                 {" 7", "7"},
+                 {"7 ", "7"},
+                 {" -12 ", "-12"},
+                 {"007", "7"},
+                 {"2147483647", "2147483647"},
+                 {"-2147483648", "-2147483648"},
+                 {"+7", "error"},
+                 {"１", "error"},
+                 {"0x10", "error"},
+                 {"", "error"},
+                 {" ", "error"},
+                 {"-", "error"},
+                 {"- 7", "error"},
+                 {"7 7", "error"},
+                 {"2147483648", "error"},
+                 {"-2147483649", "error"},
+                 {"\t7", "error"}};
+    auto client = connectedClient();
+    QStringList columns;
+    for (const auto& c : cases)
+        columns << QStringLiteral("'%1'::text").arg(QString::fromUtf8(c.text));
+    client->ExecSQL(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    const auto rows = client->GetResultset();
+    ASSERT_NE(rows, nullptr);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QString got;
+        try {
+            got = QString::number(rows->Fields(i).AsInteger());
+        } catch (const EConvertError&) {
+            got = QStringLiteral("error");
+        }
+        EXPECT_EQ(got, QString::fromUtf8(cases[i].expected)) << cases[i].text;
+    }
 }
 
 TEST(PQCompoTest, DisconnectFreesTheResultSetsTheCallerKept) {

@@ -133,6 +133,17 @@ TEST_F(ReadSetWindow, TheOrcaButtonIsShownExactlyWhenOrcaIsUsed) {
     EXPECT_FALSE(orca->isHidden());
 }
 
+TEST_F(ReadSetWindow, TheOrcaButtonTurnedOnWhileThePatientTabIsShownIsUsableAtOnce) {
+    auto form = startForm();
+    form->PageControl->setCurrentWidget(form->KanjaKihon); // shown with ORCA off
+    QPushButton* orca = form->PatientTab->GetOrcaBtn;
+    ASSERT_FALSE(orca->isEnabled());
+    readSettings(
+        *form, [](TReadSet& set) { set.UseIryoJyoho->setChecked(true); }, true);
+    EXPECT_TRUE(orca->isVisible());
+    EXPECT_TRUE(orca->isEnabled());
+}
+
 TEST_F(ReadSetWindow, AStoredChoiceOutsideTheDialogsChoicesIsKeptUnlessAnotherIsChosen) {
     auto form = startForm();
     form->Reg.Sequence = 7;
