@@ -2,6 +2,7 @@
 // release, the main menu, the F1/F2 keys and the help entries.
 
 #include "mainwindow/MainForm.h"
+#include "mainwindow/UnsavedWork.h"
 
 #include "core/FileNames.h"
 #include "mainwindow/ErrorLogForm.h"
@@ -43,6 +44,7 @@ TMainForm::TMainForm(const Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), Ws(workspace) {
     setObjectName(QStringLiteral("MainForm"));
     areaHost_ = std::make_unique<MainFormAreaHost>(*this);
+    unsaved_ = std::make_unique<TUnsavedWork>(*this);
     Pages = new TPageList(*areaHost_, this);
     buildLayout();
     ErrorLogForm = new TErrorLogForm(this);
@@ -149,22 +151,9 @@ void TMainForm::FormShow() {
     }
 
     finishInterruptedSaves();
-    keepScannerLeftovers();
+    Pages->KeepScannerLeftovers();
     ResetChart();
     SetStatus(1, QStringLiteral("スキャナーから読み込みしてください。"));
-}
-
-void TMainForm::keepScannerLeftovers() {
-    // Pages of a run that ended without saving: the reset below would delete them, and the
-    // folder must be empty so that none of them slips into the next patient's chart.
-    const QString keepFolder = scannerKeepFolder();
-    const ScannerLeftovers moved = moveScannerLeftovers(Ws.scannerDir(), keepFolder);
-    if (moved.trashed > 0)
-        AddError(QStringLiteral("* Scanner pages moved to the trash : ") +
-                 QString::number(moved.trashed));
-    if (moved.kept > 0)
-        AddError(QStringLiteral("* Scanner pages moved to ") + keepFolder + QStringLiteral(" : ") +
-                 QString::number(moved.kept));
 }
 
 QString TMainForm::scannerKeepFolder() const {
@@ -194,7 +183,7 @@ bool TMainForm::FormCloseQuery() {
         return false;
     // Only when something would be lost: a chart only looked at closes without a word, so
     // that the question keeps its weight.
-    if (!workWouldBeLost(false))
+    if (!unsaved_->WouldBeLost(false))
         return true;
     return Dialogs::instance().message(
                this, Dialogs::Kind::Confirmation,

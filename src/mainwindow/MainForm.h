@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the frame of the program (start-up, workspace checks, shut-down, menus,
-// keys, help) and every control of the chart work. The handlers of each area of the chart
-// work live in files of their own, MainForm_<Area>.cpp.
+// keys, help), the chart state shared by the areas, and the handlers of its own work
+// (確認, 選択, 保存/上書, 消去, クリア, the windows it opens), in MainForm_<Area>.cpp files.
+// Each area (pages, page view, send, import, patient, slips) is an object it owns and wires.
 
 #include "chartfile/ChartPdfWriter.h"
 #include "core/ActivityLog.h"
@@ -36,7 +37,6 @@ class TDBSearchForm;
 class TErrorLogForm;
 class TInputForm;
 class TOrcaLink;
-class TPageHost;
 class TPageSender;
 class TPageList;
 class TPageTab;
@@ -44,8 +44,8 @@ class TPageView;
 class TPatientTab;
 class TPrinterSetForm;
 class TReadSet;
-class TSlipEntryHost;
 class TSlipEntryTab;
+class TUnsavedWork;
 class TTovaneExistForm;
 class TWriteSetForm;
 
@@ -73,7 +73,6 @@ public:
     void SetStatus(int panel, const QString& text);
     QString StatusText(int panel) const;
 
-    // Appends a timestamped line to the error log.
     void AddError(const QString& message);
     // Appends a timed line to the activity log. A line that cannot be written is remembered
     // for ReportActivityFailure: nothing may stop an operation between writing a chart file
@@ -85,7 +84,6 @@ public:
     // written, shows the failure (error box) and logs it ("*** " line), once.
     void ReportActivityFailure();
 
-    const Workspace& workspace() const { return Ws; }
     TErrorLogForm* errorLog() const { return ErrorLogForm; }
 
     // ---- Long-lived members -------------------------------------------------------------
@@ -166,7 +164,6 @@ public:
     TPageList* Pages = nullptr;
     // Disables the main controls during a long operation and later gives each its state back.
     void SetBusy(bool on);
-    // Whether a long operation is running.
     bool IsBusy() const { return busyDepth_ > 0; }
 
 private:
@@ -175,23 +172,15 @@ private:
     QList<bool> busyStates_;
     int busyDepth_ = 0;
 
-    // Page view and page tab ----------------------------------------------------------------
+    // Page view and page tab
 public:
     // The view of the tab "ページ": the shown page's pixels, zoom, tools, turns and undo.
     TPageView* PageView = nullptr;
     // Which page the tab shows, its bookmark and note, and the write-back of its pixels.
     std::unique_ptr<TPageTab> PageTab;
 
-    // Writes the shown page's pixels back to its image file in the Scanner folder when they
-    // changed (a page only looked at keeps its file byte for byte). Returns false when the
-    // page may not be left or sent: its file is read-only or missing, or the write failed;
-    // it has then shown "カルテ画像の保護に失敗しました。" itself and the file is as it was.
-    // Senders call it before a page is sent; CurrentPage is the shown page.
-    bool StorePageImage();
     // True while the tab "ページ" shows a page (WorkingPages[CurrentPage]) in the view.
     bool PageShown() const;
-    // Shows WorkingPages[CurrentPage] on the tab "ページ".
-    void ShowPage();
     // Before a command that leaves the tab "ページ": the shown page's edits go into its record
     // and its changed pixels into its file. False, after the box of StorePageImage, when they
     // could not be stored: the command does not go on, and the page keeps its changes.
@@ -202,16 +191,13 @@ public:
     bool ShownPageMayBeDropped();
 
 private:
-    friend class MainFormPageHost;
     friend class MainFormAreaHost;
     std::unique_ptr<MainFormAreaHost> areaHost_;
     void connectPageView();
     // Before a save from the tab "ページ": the edits of the shown page go into its record and
     // its changed pixels into its file. False when they could not be written.
     bool storeShownPageForSave();
-    std::unique_ptr<TPageHost> pageHost_;
     QWidget* lastTab_ = nullptr;
-    // ----------------------------------------------------------------------------------------
 
 public slots:
     void PageControlChange();
@@ -222,10 +208,9 @@ public slots:
     void ErrorClearMenuClick();
     void ErrorShowMenuClick();
     void InputMenuClick();
-    // Opens the main menu at a screen point.
     void PopupMainMenu(const QPoint& screenPoint);
 
-    // Patient and volume selection ---------------------------------------------------------
+    // Patient and volume selection
     // Empties the Scanner folder, the working pages, the selection and the patient fields.
     void ResetChart(TScannerReset scanner = TScannerReset::WholeFolder);
     // Resets the selection, the status lines and the chart buttons, and the patient fields.
@@ -264,34 +249,20 @@ private:
     void prefillNewVolume();
     // The patient number was accepted by "確認" (or a volume selected) since the last reset.
     bool patientAccepted_ = false;
-    // The patient fields as the chart open was opened with (empty for none).
-    IndexKeys openedKeys_;
-    // Whether closing (or, with the Scanner files, "クリア") would lose something: a page in
-    // no saved chart as it stands (see TWorkingPages), a change on the page tab, patient
-    // fields other than those the volume was opened with, a scan not taken in yet.
-    bool workWouldBeLost(bool countScannerFiles);
-    // Whether the shown page holds a change not in a saved chart (only a stored page of
-    // `patientNo` counts when one is given). Takes the tab's bookmark and note first.
-    bool shownPageHoldsChanges(int patientNo = -1);
-    // Before "確認" accepts `patientNo`: asks about the stored pages of every other patient in
-    // the list, and takes out those the user does not add. False when the user kept them
-    // after all (the number is then not accepted).
-    bool settleOtherPatientsPages(int patientNo);
-    // Takes a patient's stored pages out of the list, their files to the desktop's trash.
-    void dropPatientPages(int patientNo);
-    void discardPageFile(const QString& path);
+    // Decides when closing, "クリア" and "確認" ask before work is lost or misfiled.
+    friend class TUnsavedWork;
+    std::unique_ptr<TUnsavedWork> unsaved_;
     // "保存" is disabled only because the confirmed chart had no pages.
     bool saveWaitsForPages_ = false;
-    // ----------------------------------------------------------------------------------------
 
-    // Import of chart PDFs ----------------------------------------------------------------
+    // Import of chart PDFs
 public:
     TChartImport* ChartImport = nullptr;
 
 private:
     void connectImport();
 
-    // ORCA link ----------------------------------------------------------------------------
+    // ORCA link
 public:
     // The login dialog with its database client and the patient import, for the whole run.
     TOrcaLink* OrcaLink = nullptr;
@@ -303,9 +274,8 @@ public slots:
 
 private:
     void connectOrca();
-    // ----------------------------------------------------------------------------------------
 
-    // Saving and erasing -------------------------------------------------------------------
+    // Saving and erasing
 public:
     // The chart PDF writer, alive for the whole run; tests fix its clock and image names.
     TPdfWriteForm PdfWriteForm;
@@ -350,9 +320,8 @@ private:
     void finishInterruptedSaves();
     bool writingVolume_ = false;
     bool savingChart_ = false;
-    // ----------------------------------------------------------------------------------------
 
-    // Index windows: search, maintenance and the two checks ---------------------------------
+    // Index windows: search, maintenance and the two checks
 public:
     TDBSearchForm* DBSearchForm = nullptr;
     TDBMenteForm* DBMenteForm = nullptr;
@@ -368,9 +337,8 @@ public slots:
 
 private:
     void connectIndexWindows();
-    // ----------------------------------------------------------------------------------------
 
-    // Settings dialogs ---------------------------------------------------------------------
+    // Settings dialogs
 public:
     TReadSet* ReadSet = nullptr;           // "読込設定"
     TWriteSetForm* WriteSetForm = nullptr; // "保存設定"
@@ -386,11 +354,8 @@ public slots:
 
 private:
     void connectSettings();
-    // Rebuilds the page list's pictures at the new ImSize; an empty list takes the new size
-    // for the pages that come next.
-    void resizePageList();
 
-    // Print and send -------------------------------------------------------------------------
+    // Print and send
 public:
     // The send unit of the eight send buttons; it keeps the last SendHeader.
     TPageSender* Sender = nullptr;
@@ -401,7 +366,6 @@ public slots:
 
 private:
     void connectSending();
-    // ----------------------------------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -416,7 +380,6 @@ private:
     QWidget* buildPatientTab();
     QWidget* buildSlipTab();
     void connectSlips();
-    std::unique_ptr<TSlipEntryHost> slipHost_;
     void buildMainMenu();
 
     void FormShow();
@@ -426,9 +389,6 @@ private:
     bool ConnectIndex();
     void DisconnectIndex();
 
-    // Moves the pages a run left in the Scanner folder to the trash (or below Log) and logs
-    // their number.
-    void keepScannerLeftovers();
     // Where pages the desktop's trash cannot take are put: a folder of this run below Log.
     QString scannerKeepFolder() const;
 

@@ -3,6 +3,8 @@
 
 #include "mainwindow/MainFormHosts.h"
 
+#include "mainwindow/ErrorLogForm.h"
+
 #include "index/ChartIndex.h"
 #include "pages/PageList.h"
 #include "pageview/PageTab.h"
@@ -111,4 +113,54 @@ void MainFormAreaHost::writeActivity(const QString& text) {
 }
 void MainFormAreaHost::reportActivityFailure() {
     form_.ReportActivityFailure();
+}
+
+TWorkingPages& MainFormAreaHost::workingPages() {
+    return form_.Pages->WorkingPages;
+}
+
+int MainFormAreaHost::currentPage() const {
+    return form_.Pages->CurrentPage;
+}
+
+void MainFormAreaHost::setCurrentPage(int index) {
+    form_.Pages->PickPage(index);
+}
+
+bool MainFormAreaHost::pagePicked() const {
+    return form_.Pages->PagePicked;
+}
+
+void MainFormAreaHost::pageRecordChanged(int index, bool imageWritten) {
+    form_.Pages->PageRecordChanged(index, imageWritten);
+}
+
+int MainFormAreaHost::showImage() const {
+    return form_.Reg.ShowImage;
+}
+
+void MainFormAreaHost::setShowImage(int zoomIndex) {
+    form_.Reg.ShowImage = zoomIndex;
+}
+
+TPathString MainFormAreaHost::folderRule() const {
+    TPathString rule;
+    setFolderRule(rule, form_.Reg);
+    return rule;
+}
+
+void MainFormAreaHost::addErrorUntimed(const QString& text) {
+    form_.ErrorLogForm->AddUntimed(text);
+}
+
+bool MainFormAreaHost::addSlipPage(const QString& fileName) {
+    // Only the slip's own page joins: the other files of the Scanner folder wait for "取込",
+    // where the user sees what is taken in.
+    if (!form_.Pages->AddScannerFile(fileName))
+        return false;
+    form_.Pages->SelectPageByName(fileName);
+    if (const int row = form_.Pages->WorkingPages.lastIndexOfName(fileName); row >= 0)
+        form_.Pages->WorkingPages[row].Source.Origin = PageOrigin::Slip;
+    form_.PagesAdded();
+    return true;
 }

@@ -4,13 +4,19 @@
 #include "import/ChartImport.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
+#include "pageview/PageTab.h"
 #include "send/PageSender.h"
+#include "slips/SlipEntryHost.h"
 
-class MainFormAreaHost : public TPageListHost, public TChartImportHost, public TPageSenderHost {
+class MainFormAreaHost : public TPageListHost,
+                         public TChartImportHost,
+                         public TPageSenderHost,
+                         public TPageHost,
+                         public TSlipEntryHost {
 public:
     explicit MainFormAreaHost(TMainForm& form) : form_(form) {}
 
-    // Shared by the three areas.
+    // Shared by the areas.
     QWidget* window() override;
     TRegistory& reg() override { return form_.Reg; }
     const TRegistory& reg() const override { return form_.Reg; }
@@ -51,6 +57,20 @@ public:
                      const QString& status) override;
     void writeActivity(const QString& text) override;
     void reportActivityFailure() override;
+
+    // The page tab.
+    TWorkingPages& workingPages() override;
+    int currentPage() const override;
+    void setCurrentPage(int index) override;
+    bool pagePicked() const override;
+    void pageRecordChanged(int index, bool imageWritten) override;
+    int showImage() const override;
+    void setShowImage(int zoomIndex) override;
+
+    // The slip entry tab.
+    TPathString folderRule() const override;
+    void addErrorUntimed(const QString& text) override;
+    bool addSlipPage(const QString& fileName) override;
 
 private:
     TMainForm& form_;

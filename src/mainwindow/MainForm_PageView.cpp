@@ -2,6 +2,7 @@
 // tab, which hold the work; the handlers here hand over.
 
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormHosts.h"
 
 #include "chartfile/ChartPdfWriterPrepare.h"
 #include "pages/PageList.h"
@@ -17,30 +18,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-// The page tab's view of the main window: the working pages and the chart state it needs.
-class MainFormPageHost : public TPageHost {
-public:
-    explicit MainFormPageHost(TMainForm& form) : form_(form) {}
-
-    TWorkingPages& workingPages() override { return form_.Pages->WorkingPages; }
-    int currentPage() const override { return form_.Pages->CurrentPage; }
-    void setCurrentPage(int index) override { form_.Pages->PickPage(index); }
-    bool pagePicked() const override { return form_.Pages->PagePicked; }
-    QString pagePath(const QString& fileName) const override {
-        return form_.Pages->PagePath(fileName);
-    }
-    void pageRecordChanged(int index, bool imageWritten) override {
-        form_.Pages->PageRecordChanged(index, imageWritten);
-    }
-    int showImage() const override { return form_.Reg.ShowImage; }
-    void setShowImage(int zoomIndex) override { form_.Reg.ShowImage = zoomIndex; }
-    void setStatus(int panel, const QString& text) override { form_.SetStatus(panel, text); }
-    void addError(const QString& message) override { form_.AddError(message); }
-
-private:
-    TMainForm& form_;
-};
-
 void TMainForm::connectPageView() {
     TPageTabWidgets& t = PageTools;
     const TPageViewControls controls{t.PenBtn,     t.EraserBtn,  t.LineBtn,   t.CurcleBtn,
@@ -52,9 +29,8 @@ void TMainForm::connectPageView() {
     PageView->SetFiledArea([this] {
         return Reg.Stretch ? chartLayoutArea(Reg.PdfPageWidth, Reg.PdfPageHeight) : QSize();
     });
-    pageHost_ = std::make_unique<MainFormPageHost>(*this);
     PageTab = std::make_unique<TPageTab>(
-        *PageView, *pageHost_, TPageTabControls{t.BeforeBtn, t.AfterBtn, t.ShioriBox, t.NoteMemo});
+        *PageView, *areaHost_, TPageTabControls{t.BeforeBtn, t.AfterBtn, t.ShioriBox, t.NoteMemo});
     t.UndoBtn->setEnabled(false);
     t.DispToolBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // What is typed into the bookmark and text boxes is used, never added to their preset
@@ -105,16 +81,8 @@ void TMainForm::connectPageView() {
     });
 }
 
-bool TMainForm::StorePageImage() {
-    return PageTab->StorePageImage();
-}
-
 bool TMainForm::PageShown() const {
     return PageControl->currentWidget() == Kanjakakunin && PageTab->PageShown();
-}
-
-void TMainForm::ShowPage() {
-    PageTab->ShowPage();
 }
 
 bool TMainForm::ShownPageMayBeLeft() {

@@ -3,6 +3,7 @@
 // patient facts from its chart PDF; "クリア" and the other resets of the chart state.
 
 #include "mainwindow/MainForm.h"
+#include "mainwindow/UnsavedWork.h"
 
 #include "pages/PageList.h"
 
@@ -82,7 +83,7 @@ void TMainForm::ResetSelection() {
     PageTools.BeforeBtn->setEnabled(false);
     PageTools.AfterBtn->setEnabled(false);
     PatientTab->ClearPatientFields();
-    openedKeys_ = PatientTab->keys();
+    unsaved_->OpenedKeys = PatientTab->keys();
 }
 
 void TMainForm::ResetChart(TScannerReset scanner) {
@@ -114,7 +115,7 @@ void TMainForm::ClearButtonClick() {
         return;
     // Work not saved is lost with the folder, and so are scans not taken in yet: one
     // question first, and Enter answers No.
-    if (workWouldBeLost(true) &&
+    if (unsaved_->WouldBeLost(true) &&
         Dialogs::instance().message(
             this, Dialogs::Kind::Confirmation, QStringLiteral("取り込んだページを消去しますか？"),
             Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
@@ -147,7 +148,7 @@ void TMainForm::PidBtnClick() {
     // 0 is also the "none accepted" value, so it is refused right after a reset.
     if (*number == LastPatientNo)
         return refuseEntry(QStringLiteral("患者番号が前と同じです。"), IdEdit);
-    if (!settleOtherPatientsPages(*number))
+    if (!unsaved_->SettleOtherPatientsPages(*number))
         return;
 
     PatientNo = LastPatientNo = *number;
@@ -234,7 +235,7 @@ void TMainForm::SubNoBtnClick() {
 
     if (rows.empty()) {
         prefillNewVolume();
-        openedKeys_ = PatientTab->keys();
+        unsaved_->OpenedKeys = PatientTab->keys();
         FilingState = TFilingState::New;
         setStatusLineColor(statusWhite);
         StatusMess1->setText(QStringLiteral("連番の新規作成"));
@@ -264,7 +265,7 @@ void TMainForm::SubNoBtnClick() {
         VolumeFolder = row.filePath;
         VolumeFileName = row.fileName;
         PatientTab->setKeys(row.keys);
-        openedKeys_ = PatientTab->keys();
+        unsaved_->OpenedKeys = PatientTab->keys();
         VolumePath = Reg.Target + row.filePath + QStringLiteral("\\") + row.fileName;
         const QString file = toNativePath(VolumePath);
 

@@ -29,7 +29,7 @@ void TMainForm::ReadImageClick() {
     if (!ReadSet->Execute(Reg))
         return;
     if (Reg.ImSize != size)
-        resizePageList();
+        Pages->ResizePictures();
     PatientTab->ShowOrcaButton(Reg.OrcaOnline);
     KanjaKihonShow();
 }
@@ -39,20 +39,6 @@ void TMainForm::SaveSettingClick() {
         return;
     if (WriteSetForm->Execute(Reg))
         EndFiling();
-}
-
-void TMainForm::resizePageList() {
-    SetBusy(true);
-    try {
-        // With no pages the list is not rebuilt; its thumbnails still take the new size, so
-        // that the pages taken in next are shown at the size just chosen.
-        if (!Pages->RedisplayPageList())
-            Pages->ResetThumbnails();
-    } catch (const PageError& e) {
-        // The items built before the unreadable page stay.
-        Dialogs::instance().message(this, Dialogs::Kind::Error, e.message(), Dialogs::Ok);
-    }
-    SetBusy(false);
 }
 
 void TMainForm::EndFiling() {

@@ -258,6 +258,31 @@ void TPageList::ResetThumbnails() {
     ListView1->setIconSize(QSize(ThumbNailList.side(), ThumbNailList.side()));
 }
 
+void TPageList::KeepScannerLeftovers() {
+    const QString keepFolder = host_.scannerKeepFolder();
+    const ScannerLeftovers moved = moveScannerLeftovers(host_.workspace().scannerDir(), keepFolder);
+    if (moved.trashed > 0)
+        host_.addError(QStringLiteral("* Scanner pages moved to the trash : ") +
+                       QString::number(moved.trashed));
+    if (moved.kept > 0)
+        host_.addError(QStringLiteral("* Scanner pages moved to ") + keepFolder +
+                       QStringLiteral(" : ") + QString::number(moved.kept));
+}
+
+void TPageList::ResizePictures() {
+    host_.setBusy(true);
+    try {
+        // With no pages the list is not rebuilt; its thumbnails still take the new size, so
+        // that the pages taken in next are shown at the size just chosen.
+        if (!RedisplayPageList())
+            ResetThumbnails();
+    } catch (const PageError& e) {
+        // The items built before the unreadable page stay.
+        Dialogs::instance().message(host_.window(), Dialogs::Kind::Error, e.message(), Dialogs::Ok);
+    }
+    host_.setBusy(false);
+}
+
 bool TPageList::RedisplayPageList() {
     if (WorkingPages.isEmpty())
         return false;

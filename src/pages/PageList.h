@@ -90,6 +90,12 @@ public:
     // A page whose image cannot be read gets a placeholder picture in its place; after the
     // whole list is built, PageError "ファイル形式エラー" then says that some could not.
     bool RedisplayPageList();
+    // Rebuilds the pictures at the new ImSize (busy meanwhile); an empty list takes the new
+    // size for the pages that come next. An unreadable page's box is shown here.
+    void ResizePictures();
+    // At the start: moves the pages a run left in the Scanner folder to the trash (or below
+    // Log) and logs their number, so that none of them slips into the next patient's chart.
+    void KeepScannerLeftovers();
     void ClearWorkingPages();
     // Deletes the plain files of `folder`; the files left are held back (see
     // holdBackScannerFiles).
