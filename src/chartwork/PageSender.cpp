@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <filesystem>
+#include <system_error>
+
 TPageSender::TPageSender(TMainForm& form) : QObject(&form), form_(form) {
     Clock = [] {
         return QDateTime::currentDateTime();
@@ -152,7 +155,13 @@ void TPageSender::sendToFolder(const Destination& to, const QDateTime& at) {
     const QString folder = toNativePath(to.folder);
     const QString name = exportPath.section(QLatin1Char('/'), -1);
     // An empty or relative folder would put the file wherever the program happens to run.
-    if (!QDir::isAbsolutePath(folder) || !placeCopy(exportPath, folder, name)) {
+    // The Export folder itself would get the copy renamed over the export file, which is then
+    // deleted: nothing would be sent.
+    std::error_code error;
+    const bool intoExport =
+        std::filesystem::equivalent(QFile::encodeName(folder).toStdString(),
+                                    QFile::encodeName(form_.Ws.exportDir()).toStdString(), error);
+    if (!QDir::isAbsolutePath(folder) || intoExport || !placeCopy(exportPath, folder, name)) {
         form_.SetStatus(1, QStringLiteral("送信エラーです。"));
         return;
     }
