@@ -7,7 +7,45 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The view pixels of `area` at factor `f` of 1.0 and above, without interpolation: view column
+// X shows page column X / f and view row Y page row Y / f, each cut to a whole number, the
+// page pixel that a press there marks.
+QImage magnified(const QImage& page, double f, const QRect& area) {
+    if (area.isEmpty())
+        return QImage();
+    std::vector<int> columns(size_t(area.width()));
+    for (int x = 0; x < area.width(); ++x)
+        columns[size_t(x)] = std::min(page.width() - 1, int((area.left() + x) / f));
+    const int top = std::min(page.height() - 1, int(area.top() / f));
+    const int bottom = std::min(page.height() - 1, int(area.bottom() / f));
+    const int left = columns.front();
+    const QImage part = page.copy(left, top, columns.back() - left + 1, bottom - top + 1)
+                            .convertToFormat(QImage::Format_RGB32);
+    QImage view(area.size(), QImage::Format_RGB32);
+    int shownRow = -1;
+    for (int y = 0; y < area.height(); ++y) {
+        const int row = std::min(page.height() - 1, int((area.top() + y) / f)) - top;
+        auto* line = reinterpret_cast<QRgb*>(view.scanLine(y));
+        if (row == shownRow) {
+            std::memcpy(line, view.constScanLine(y - 1), size_t(view.bytesPerLine()));
+            continue;
+        }
+        const auto* source = reinterpret_cast<const QRgb*>(part.constScanLine(row));
+        for (int x = 0; x < area.width(); ++x)
+            line[x] = source[columns[size_t(x)] - left];
+        shownRow = row;
+    }
+    return view;
+}
+
+} // namespace
 
 TPageCanvas::TPageCanvas(TPageView& view, QWidget* parent) : QWidget(parent), view_(view) {
     setObjectName(QStringLiteral("Image1"));
@@ -68,15 +106,7 @@ void TPageCanvas::paintEvent(QPaintEvent* event) {
     } else if (f == 1.0) {
         painter.drawImage(exposed, page, exposed);
     } else {
-        // Each page pixel becomes a block of the factor's size, without interpolation, so a
-        // mark can be placed on an exact pixel.
-        const int x0 = int(std::floor(exposed.left() / f));
-        const int y0 = int(std::floor(exposed.top() / f));
-        const int x1 = std::min(page.width(), int(std::ceil((exposed.right() + 1) / f)));
-        const int y1 = std::min(page.height(), int(std::ceil((exposed.bottom() + 1) / f)));
-        painter.setClipRect(exposed);
-        painter.drawImage(QRectF(x0 * f, y0 * f, (x1 - x0) * f, (y1 - y0) * f), page,
-                          QRectF(x0, y0, x1 - x0, y1 - y0));
+        painter.drawImage(exposed.topLeft(), magnified(page, f, exposed));
     }
     view_.paintRubber(painter);
 }

@@ -24,24 +24,30 @@ bool isReadOnly(const QFileInfo& info) {
     return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
 }
 
-// The note box's text as a record holds it: a CR LF after every line, empty for an empty box.
+// The note box's text as a record holds it: a CR LF after every line, where a line break at
+// the very end starts no further line; empty for a box holding nothing but line breaks.
 QString noteText(const QPlainTextEdit* memo) {
-    const QString text = memo->toPlainText();
-    if (text.isEmpty())
+    QString text = memo->toPlainText();
+    if (text.count(QLatin1Char('\n')) == text.size())
         return QString();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     QString note;
     for (const QString& line : text.split(QLatin1Char('\n')))
         note += line + QStringLiteral("\r\n");
     return note;
 }
 
-// A record's note in the note box: the line breaks of the box, without the last one.
+// A record's note in the note box: the line breaks of the box, without the last one. A last
+// line that is empty keeps a break of its own, so that the box gives the same note back.
 QString noteForBox(const QString& note) {
     QString text = note;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
+    if (text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
     return text;
 }
 

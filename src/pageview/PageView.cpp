@@ -96,7 +96,12 @@ void TPageView::ClearPage() {
 }
 
 bool TPageView::PageChanged() const {
-    return HasPage() && !(undo_.state() == stored_);
+    if (!HasPage() || undo_.state() == stored_)
+        return false;
+    // Turns that bring the page round again (left then right, upside down twice) leave the
+    // pixels as they were: such a page is unchanged.
+    const QImage before = undo_.pageAt(stored_);
+    return before.isNull() || before != page_;
 }
 
 bool TPageView::WritePage(const QString& path) {

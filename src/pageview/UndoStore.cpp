@@ -107,6 +107,22 @@ TUndoStore::State TUndoStore::state() const {
     return state;
 }
 
+QImage TUndoStore::pageAt(const State& state) const {
+    auto step = steps_.begin();
+    if (state.top != 0) {
+        // The step that was on top then is still there: every step above it came later.
+        step = std::find_if(steps_.begin(), steps_.end(),
+                            [&](const Step& s) { return s.number == state.top; });
+        if (step == steps_.end())
+            return QImage();
+        ++step;
+    } else if (state.dropped != dropped_) {
+        return QImage();
+    }
+    step = std::find_if(step, steps_.end(), [](const Step& s) { return s.changes(); });
+    return step == steps_.end() ? QImage() : step->wholePage;
+}
+
 bool TUndoStore::enforceBudget() {
     bool dropped = false;
     // The step being made stays, whatever it costs: it is the one the user may undo next.

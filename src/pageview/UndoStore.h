@@ -43,6 +43,9 @@ public:
         bool operator==(const State&) const = default;
     };
     State state() const;
+    // The page as it was at `state`, when the first step since then that changed pixels was a
+    // turn (which kept the whole former page); a null image when that is not known.
+    QImage pageAt(const State& state) const;
     void setBudget(qint64 budgetBytes) { budget_ = budgetBytes; }
 
 private:

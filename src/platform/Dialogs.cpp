@@ -162,7 +162,9 @@ QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
     if (QPrinterInfo::availablePrinterNames().contains(printerName))
         printer.setPrinterName(printerName);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    // A destination prints on an installed printer: the dialog offers no print to a file.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted || printer.outputFormat() != QPrinter::NativeFormat)
         return {};
     return printer.printerName();
 }

@@ -56,8 +56,9 @@ public:
         Q_UNUSED(color);
         return chooseFont(parent, font);
     }
-    // The print dialog, opened at `printerName` when that printer is installed; returns the
-    // device name of the printer chosen, empty when the user cancelled.
+    // The print dialog, opened at `printerName` when that printer is installed; it offers the
+    // installed printers only (no print to a file). Returns the device name of the printer
+    // chosen, empty when the user cancelled.
     virtual QString choosePrinter(QWidget* parent, const QString& printerName) = 0;
 
     // Runs one of the program's own modal dialogs; returns QDialog::exec()'s result.

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <filesystem>
+#include <system_error>
+
 TPageSender::TPageSender(TPageSenderHost& host, QObject* parent) : QObject(parent), host_(host) {
     Clock = [] {
         return QDateTime::currentDateTime();
@@ -167,7 +170,13 @@ void TPageSender::sendToFolder(const Destination& to, const QDateTime& at) {
     const QString folder = toNativePath(to.folder);
     const QString name = exportPath.section(QLatin1Char('/'), -1);
     // An empty or relative folder would put the file wherever the program happens to run.
-    if (!QDir::isAbsolutePath(folder) || !placeCopy(exportPath, folder, name)) {
+    // The Export folder itself would get the copy renamed over the export file, which is then
+    // deleted: nothing would be sent.
+    std::error_code error;
+    const bool intoExport =
+        std::filesystem::equivalent(QFile::encodeName(folder).toStdString(),
+                                    QFile::encodeName(host_.workspace().exportDir()).toStdString(), error);
+    if (!QDir::isAbsolutePath(folder) || intoExport || !placeCopy(exportPath, folder, name)) {
         host_.setStatus(1, QStringLiteral("送信エラーです。"));
         return;
     }

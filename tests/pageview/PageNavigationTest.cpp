@@ -258,7 +258,9 @@ TEST_F(PageNavigation, AReadOnlyOrUnwritablePageIsKeptAndReported) {
     const QString pathB = workspace.scannerDir() + "/B.gif";
     const QByteArray b = readFile(pathB);
     ASSERT_TRUE(form->PageShown());
-    form->PageTools.UpDownBtn->click();
+    // A mark, not a turn: a 1 x 1 page turned is the same page and is not written at all.
+    form->PageTools.PenBtn->click();
+    drag(*form, {{0, 0}, {1, 1}});
     form->PageTools.AfterBtn->click();
     EXPECT_EQ(dialogs.texts().size(), 3);
     EXPECT_EQ(dialogs.last().text, protectFailed);
