@@ -8,9 +8,10 @@
 #include "BenchDialogs.h"
 #include "chartfile/ChartFileReaderExtract.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,7 +134,8 @@ void BM_ImportButton(benchmark::State& state) {
         form.ImportBtn->click();
         // Every thumbnail is in the list; let the list paint them.
         QCoreApplication::processEvents();
-        if (form.ListView1->count() != kPages || QFile::exists(b.sent) || b.dialogs.boxes != 0)
+        if (form.Pages->ListView1->count() != kPages || QFile::exists(b.sent) ||
+            b.dialogs.boxes != 0)
             state.SkipWithError(("the chart was not imported; last box: " + b.dialogs.lastBox)
                                     .toStdString()
                                     .c_str());

@@ -9,9 +9,10 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,7 +98,7 @@ void BM_WindowSave(benchmark::State& state) {
                 if (::link(QFile::encodeName(scans().path(name)).constData(),
                            QFile::encodeName(target).constData()) != 0)
                     QFile::copy(scans().path(name), target);
-                form.WorkingPages.append({name, -1, QString(), QString()});
+                form.Pages->WorkingPages.append({name, -1, QString(), QString()});
             }
             form.PatientNo = 1;
             form.VolumeNo = volume++;
@@ -108,7 +109,7 @@ void BM_WindowSave(benchmark::State& state) {
             form.SaveButton->click();
 
             state.PauseTiming();
-            if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty()) {
+            if (form.FilingState != TFilingState::Idle || !form.Pages->WorkingPages.isEmpty()) {
                 state.SkipWithError("the save did not go through");
                 break;
             }
@@ -145,7 +146,7 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
         form.Reg.WriteInhibit = false;
         for (const QString& name : scans().names) {
             QFile::copy(scans().path(name), workspace.scannerDir() + QLatin1Char('/') + name);
-            form.WorkingPages.append({name, -1, QString(), QString()});
+            form.Pages->WorkingPages.append({name, -1, QString(), QString()});
         }
         form.PatientNo = 1;
         form.VolumeNo = 0;
@@ -176,7 +177,7 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
             form.SubNoBtn->click();
             QCoreApplication::processEvents();
             if (form.FilingState != TFilingState::Overwrite ||
-                form.WorkingPages.count() != kPages) {
+                form.Pages->WorkingPages.count() != kPages) {
                 state.SkipWithError("the volume was not opened for overwriting");
                 break;
             }
@@ -185,7 +186,7 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
             form.SaveButton->click();
 
             state.PauseTiming();
-            if (form.FilingState != TFilingState::Idle || !form.WorkingPages.isEmpty()) {
+            if (form.FilingState != TFilingState::Idle || !form.Pages->WorkingPages.isEmpty()) {
                 state.SkipWithError(
                     ("the overwrite did not go through: " + dialogs.lastBox.toStdString()).c_str());
                 break;

@@ -5,11 +5,12 @@
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PageSender.h"
-#include "chartwork/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+#include "pageview/PageView.h"
+#include "send/PageSender.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,10 +73,10 @@ void BM_WindowFolderSend(benchmark::State& state) {
         page.open(QIODevice::WriteOnly);
         page.write(scan());
         page.close();
-        form.AddPage(page.fileName(), QString(), QString());
+        form.Pages->AddPage(page.fileName(), QString(), QString());
         // Picked in the list and shown on the tab "ページ".
-        form.CurrentPage = 0;
-        form.PagePicked = true;
+        form.Pages->CurrentPage = 0;
+        form.Pages->PagePicked = true;
         form.PageControl->setCurrentWidget(form.Kanjakakunin);
         form.PageView->SetZoomIndex(5);
         form.PatientNo = 12;
@@ -97,7 +98,7 @@ void BM_WindowFolderSend(benchmark::State& state) {
                 form.PageView->Image1MouseUp(Qt::LeftButton, QPoint(900, 450));
                 state.ResumeTiming();
             }
-            form.PrintButtons[0]->click();
+            form.PageTools.PrintButtons[0]->click();
             state.PauseTiming();
             if (!QFile::remove(sent)) {
                 state.SkipWithError("the page was not sent");

@@ -7,8 +7,8 @@
 // of dark handwriting-like strokes and a coloured stamp, so that the JPEG carries as much
 // detail as a real scan.
 
-#include "chartwork/Thumbnail.h"
 #include "imaging/JpegCodec.h"
+#include "pages/Thumbnail.h"
 
 #include <QDir>
 #include <QFile>

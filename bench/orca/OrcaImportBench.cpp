@@ -7,12 +7,12 @@
 // workspace; no settings of the user are read or written.
 #include "BenchDialogs.h"
 #include "support/PgTestServer.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
 #include "orca/PQCompo.h"
+#include "patient/PatientTab.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,12 +4,13 @@
 // 50 pen strokes; the view's peak memory at zoom 5.64.
 #include "BenchDialogs.h"
 #include "BenchScan.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PageCanvas.h"
-#include "chartwork/PageView.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
+#include "pageview/PageCanvas.h"
+#include "pageview/PageView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,10 +60,10 @@ struct Window {
             file.open(QIODevice::WriteOnly);
             file.write(scan());
             file.close();
-            form->AddPage(name, QString(), QString());
+            form->Pages->AddPage(name, QString(), QString());
         }
-        form->CurrentPage = 0;
-        form->PagePicked = true;
+        form->Pages->CurrentPage = 0;
+        form->Pages->PagePicked = true;
         form->PageControl->setCurrentWidget(form->Kanjakakunin);
         QCoreApplication::processEvents();
     }
@@ -74,10 +75,10 @@ struct Window {
         return workspace.scannerDir() + QLatin1Char('/') + QLatin1String(name);
     }
     void mouse(QEvent::Type type, QPoint at) const {
-        QMouseEvent event(type, at, form->Image1->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent event(type, at, form->PageView->canvas()->mapToGlobal(at), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                           Qt::NoModifier);
-        QApplication::sendEvent(form->Image1, &event);
+        QApplication::sendEvent(form->PageView->canvas(), &event);
     }
 };
 
@@ -105,8 +106,10 @@ void BM_ShowNextPage(benchmark::State& state) {
     Window window;
     const QByteArray before = scan();
     for (auto _ : state) {
-        (window.form->CurrentPage == 0 ? window.form->AfterBtn : window.form->BeforeBtn)->click();
-        window.form->Image1->repaint();
+        (window.form->Pages->CurrentPage == 0 ? window.form->PageTools.AfterBtn
+                                              : window.form->PageTools.BeforeBtn)
+            ->click();
+        window.form->PageView->canvas()->repaint();
     }
     QFile a(window.path("A.jpg"));
     a.open(QIODevice::ReadOnly);
@@ -119,7 +122,7 @@ BENCHMARK(BM_ShowNextPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 // undo the first time) and the changed rectangle repainted.
 void BM_PenSegment(benchmark::State& state) {
     Window window;
-    window.form->PenBtn->click();
+    window.form->PageTools.PenBtn->click();
     const QPoint origin(200, 200);
     window.mouse(QEvent::MouseButtonPress, origin);
     int i = 0;
@@ -139,8 +142,8 @@ BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_QuarterTurn(benchmark::State& state) {
     Window window;
     for (auto _ : state) {
-        window.form->RotRieghtBtn->click();
-        window.form->Image1->repaint();
+        window.form->PageTools.RotRieghtBtn->click();
+        window.form->PageView->canvas()->repaint();
         state.PauseTiming();
         window.form->PageView->ClearUndo();
         state.ResumeTiming();
@@ -152,14 +155,14 @@ BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 // size afterwards (counter undo_MB).
 void BM_UndoAfter50Strokes(benchmark::State& state) {
     Window window;
-    window.form->PenBtn->click();
+    window.form->PageTools.PenBtn->click();
     QRandomGenerator random(3);
     for (auto _ : state) {
         window.form->PageView->ClearUndo();
         for (int stroke = 0; stroke < 50; ++stroke) {
             const QPoint corner(int(random.bounded(2480 - 300)), int(random.bounded(3508 - 300)));
-            window.form->ScrollBox1->horizontalScrollBar()->setValue(corner.x());
-            window.form->ScrollBox1->verticalScrollBar()->setValue(corner.y());
+            window.form->PageTools.ScrollBox1->horizontalScrollBar()->setValue(corner.x());
+            window.form->PageTools.ScrollBox1->verticalScrollBar()->setValue(corner.y());
             window.mouse(QEvent::MouseButtonPress, corner);
             for (int move = 0; move < 30; ++move)
                 window.mouse(QEvent::MouseMove,
@@ -176,7 +179,7 @@ BENCHMARK(BM_UndoAfter50Strokes)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // above what it held with the page shown at 1.0 (counter peak_MB).
 void BM_ZoomedViewMemory(benchmark::State& state) {
     Window window;
-    window.form->Image1->repaint();
+    window.form->PageView->canvas()->repaint();
     const double shown = memoryMb("VmRSS:");
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
@@ -184,15 +187,15 @@ void BM_ZoomedViewMemory(benchmark::State& state) {
     clear.close();
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i)
-            window.form->ZoomInBtn->click();
-        QScrollArea* box = window.form->ScrollBox1;
+            window.form->PageTools.ZoomInBtn->click();
+        QScrollArea* box = window.form->PageTools.ScrollBox1;
         for (int i = 0; i < 20; ++i) {
             box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() * i / 19);
             box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() * (19 - i) / 19);
-            window.form->Image1->repaint();
+            window.form->PageView->canvas()->repaint();
         }
         for (int i = 0; i < 5; ++i)
-            window.form->ZoomOutBtn->click();
+            window.form->PageTools.ZoomOutBtn->click();
     }
     state.counters["peak_MB"] = memoryMb("VmHWM:") - shown;
 }

@@ -7,11 +7,12 @@
 #include "BenchDialogs.h"
 #include "chartfile/ChartFileReader.h"
 #include "chartfile/ChartPdfWriterPages.h"
-#include "chartwork/MainForm.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"
 #include "index/ChartIndex.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,7 +145,7 @@ void BM_SelectExistingVolume(benchmark::State& state) {
         form.PidBtn->click();
         form.VolNoEdit->setEditText(QString::number(kVolume));
         form.SubNoBtn->click();
-        if (form.WorkingPages.count() != kPages || b.dialogs.boxes != 0) {
+        if (form.Pages->WorkingPages.count() != kPages || b.dialogs.boxes != 0) {
             state.SkipWithError(("the volume was not loaded; last box: " + b.dialogs.lastBox)
                                     .toStdString()
                                     .c_str());

@@ -4,12 +4,12 @@
 // beside its steps alone, so the JPEG encode's share shows. The press is meant to stay within
 // 250 ms.
 #include "BenchDialogs.h"
-#include "chartwork/MainForm.h"
 #include "core/ItemFormat.h"
 #include "core/PathString.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"
+#include "mainwindow/MainForm.h"
 #include "slips/SlipDrawing.h"
 #include "slips/SlipEntryTab.h"
 

@@ -39,6 +39,6 @@ public:
     bool chooseFont(QWidget*, QFont&) override { return false; }
     QString choosePrinter(QWidget*, const QString&) override { return {}; }
     int exec(QDialog*) override { return 0; }
-    int shellOpen(const QString&, std::function<void(int)>) override { return 42; }
+    int openWithDesktop(const QString&, std::function<void(int)>) override { return 42; }
     void openUrl(const QString&) override {}
 };

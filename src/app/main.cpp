@@ -1,8 +1,8 @@
 // The chart workstation: creates the main window, runs its creation steps and the event
 // loop until the main window closes.
 
-#include "chartwork/MainForm.h"
 #include "core/Workspace.h"
+#include "mainwindow/MainForm.h"
 #include "platform/Application.h"
 
 #include <QFont>

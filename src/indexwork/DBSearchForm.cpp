@@ -217,14 +217,17 @@ void TDBSearchForm::DisplayButtonClick() {
         return;
     }
     status_->setText(1, QStringLiteral("Readerを起動中です。"));
+    // What the opener reports once it runs is a status text; an opener that cannot be started
+    // at all is a box.
     try {
         QPointer<TDBSearchForm> self(this);
-        const int code = Dialogs::instance().shellOpen(path, [self](int failure) {
+        const int code = Dialogs::instance().openWithDesktop(path, [self](int failure) {
             if (self)
                 self->status_->setText(1, shellResultText(failure));
         });
         status_->setText(1, shellResultText(code));
-    } catch (const std::exception&) {
+    } catch (const OpenerNotStarted&) {
+        status_->setText(1, QString());
         Dialogs::instance().message(this, Dialogs::Kind::Error,
                                     QStringLiteral("Readerの起動に失敗しました。"), Dialogs::Abort);
     }

@@ -162,7 +162,9 @@ QString QtDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
     if (QPrinterInfo::availablePrinterNames().contains(printerName))
         printer.setPrinterName(printerName);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    // A destination prints on an installed printer: the dialog offers no print to a file.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted || printer.outputFormat() != QPrinter::NativeFormat)
         return {};
     return printer.printerName();
 }
@@ -171,7 +173,15 @@ int QtDialogs::exec(QDialog* dialog) {
     return dialog->exec();
 }
 
-int QtDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
+int Dialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
+    try {
+        return openWithDesktop(path, std::move(failed));
+    } catch (const OpenerNotStarted&) {
+        return 31; // no associated program
+    }
+}
+
+int QtDialogs::openWithDesktop(const QString& path, std::function<void(int)> failed) {
     const QFileInfo info(path);
     if (!info.dir().exists())
         return 3; // path not found
@@ -179,11 +189,22 @@ int QtDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
         return 2; // file not found
     if (!info.isReadable())
         return 5; // access denied
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-        return 31; // no associated program
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        throw OpenerNotStarted("xdg-open not found");
     // xdg-open may wait for the program it starts (or for a desktop that is not there), so
-    // it runs on its own; its exit code tells later whether a program was found.
+    // it runs on its own; its exit code tells later whether a program was found. The started
+    // program inherits xdg-open's standard files: the null device, never pipes of ours, whose
+    // end closes with xdg-open or with this program and would kill it at its next write.
     auto* process = new QProcess(qApp);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(opener, {info.absoluteFilePath()});
+    if (!process->waitForStarted()) {
+        delete process;
+        throw OpenerNotStarted("xdg-open could not be started");
+    }
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
@@ -196,15 +217,6 @@ int QtDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
                          else if (exitCode != 0)
                              failed(31); // 3: no program for the type; others: it failed
                      });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, failed](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         process->deleteLater();
-                         if (failed)
-                             failed(31);
-                     });
-    process->start(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
     return 42;
 }
 

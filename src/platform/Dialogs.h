@@ -9,9 +9,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 class QDialog;
 class QWidget;
+
+// The desktop's file opener (xdg-open) is missing or could not be started.
+class OpenerNotStarted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class Dialogs {
 public:
@@ -49,8 +56,9 @@ public:
         Q_UNUSED(color);
         return chooseFont(parent, font);
     }
-    // The print dialog, opened at `printerName` when that printer is installed; returns the
-    // device name of the printer chosen, empty when the user cancelled.
+    // The print dialog, opened at `printerName` when that printer is installed; it offers the
+    // installed printers only (no print to a file). Returns the device name of the printer
+    // chosen, empty when the user cancelled.
     virtual QString choosePrinter(QWidget* parent, const QString& printerName) = 0;
 
     // Runs one of the program's own modal dialogs; returns QDialog::exec()'s result.
@@ -59,8 +67,12 @@ public:
     // Asks the desktop to open a file with its associated program, without waiting for the
     // program. Returns a result code of the shell table: above 32 when the program was
     // started, else the nearest failure code. When the started program ends with a failure
-    // later, `failed` is called on the window thread with that failure's code.
-    virtual int shellOpen(const QString& path, std::function<void(int)> failed = {}) = 0;
+    // later, `failed` is called on the window thread with that failure's code. Throws
+    // OpenerNotStarted when the desktop's opener cannot be started at all.
+    virtual int openWithDesktop(const QString& path, std::function<void(int)> failed = {}) = 0;
+    // As openWithDesktop, with an opener that cannot be started reported as code 31 (no
+    // program for the file).
+    int shellOpen(const QString& path, std::function<void(int)> failed = {});
     // Opens a web address in the default browser.
     virtual void openUrl(const QString& url) = 0;
 
@@ -89,7 +101,7 @@ public:
     bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
-    int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
+    int openWithDesktop(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;
 };
 

@@ -52,3 +52,7 @@ bool moveFileToTrash(const QString& path) {
     }
     return false;
 }
+
+bool RecycleFile(const QString& path) {
+    return moveFileToTrash(path);
+}

@@ -11,3 +11,7 @@
 // platform put it somewhere that is no trash and it could not be moved back, the result is
 // false all the same, because nobody would find it in the trash.
 bool moveFileToTrash(const QString& path);
+
+// Moves one regular file to the desktop's trash for erasing and importing: true only when it
+// left its place and reached the trash (see moveFileToTrash).
+bool RecycleFile(const QString& path);

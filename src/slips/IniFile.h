@@ -6,6 +6,7 @@
 // sections and keys that other programs put in the file survive a save.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,42 +20,62 @@ public:
     // earlier file then stays as it was.
     bool save(const QString& path) const;
 
+    // A leading UTF-8 byte-order mark is skipped.
     void parse(const QByteArray& bytes);
     // Every line ended by CR LF.
     QByteArray serialize() const;
 
-    bool hasSection(const QString& section) const;
+    // Section and key names are given as their code page 932 bytes.
+    bool hasSection(QByteArrayView section) const;
     // The value, or `fallback` when the section or the key is missing.
-    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    QString readString(QByteArrayView section, QByteArrayView key, const QString& fallback) const;
     // A decimal integer with an optional sign; `fallback` when missing or not an integer.
-    int readInteger(const QString& section, const QString& key, int fallback) const;
+    int readInteger(QByteArrayView section, QByteArrayView key, int fallback) const;
     // True when the integer is not 0; `fallback` when missing or not an integer.
-    bool readBool(const QString& section, const QString& key, bool fallback) const;
+    bool readBool(QByteArrayView section, QByteArrayView key, bool fallback) const;
 
     // Replaces the value of an existing key in place; a new key goes after the last line of
     // its section, a new section at the end after one blank line. Line breaks in the value
     // become blanks, so a value never spills into the next line.
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
+    void writeString(QByteArrayView section, QByteArrayView key, const QString& value);
+    void writeInteger(QByteArrayView section, QByteArrayView key, int value);
+    void writeBool(QByteArrayView section, QByteArrayView key, bool value);
 
     static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
 
 private:
+    // Lines read from a file stay views of its bytes (source_) until they are written: a
+    // template of 70 items is read and saved without a copy of each of its lines.
     struct Line {
         QByteArray text;
-        QByteArray key; // lower-cased, trimmed; empty for a line that holds no key
+        qsizetype equals = -1; // position of the "=" of a key line, -1 for any other line
+        size_t hash = 0;       // of the folded key name of a key line
     };
     struct Section {
         QByteArray header; // the "[...]" line
         QList<Line> lines;
+        // Only for a section of more than SmallSection lines (a template's have 21): hash of
+        // the folded key name -> the first line holding a key of that hash; names are compared
+        // on lookup, and a line of another name there sends the search on. A small section is
+        // searched line by line.
+        QHash<size_t, qsizetype> keys;
         bool hasHeader = false; // false for the lines before the first section
     };
 
-    const QByteArray* find(const QString& section, const QString& key) const;
-    Section& sectionFor(const QString& section);
-    void reindex();
+    const QByteArray* find(QByteArrayView section, QByteArrayView key) const;
+    const Section* findSection(QByteArrayView section) const;
+    Section& sectionFor(QByteArrayView section);
+    static constexpr qsizetype SmallSection = 32;
+    static qsizetype findKey(const Section& section, QByteArrayView key);
+    static void addLine(Section& section, qsizetype at, const Line& line);
+    void writeValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
+    QByteArray source_;
     QList<Section> sections_{Section{}};
-    QHash<QByteArray, qsizetype> index_; // lower-cased section name -> first such section
+    // Hash of the folded section name -> the first section of that hash.
+    QHash<size_t, qsizetype> index_;
+    // The name last found by findSection and its section; sections found stay where they are
+    // until the next parse.
+    mutable QByteArray lastFoundName_;
+    mutable qsizetype lastFound_ = -1;
 };

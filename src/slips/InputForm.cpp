@@ -2,6 +2,7 @@
 
 #include "core/ItemFormat.h"
 #include "platform/Dialogs.h"
+#include "slips/SlipFont.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -254,6 +255,8 @@ TSlipTemplate TInputForm::templateFromControls() const {
     slip.PageWidth = PageWidt->value();
     for (const TInputItemRow& row : Items) {
         TSlipItem item = row.font;
+        // Size decides the font; Height is written to match it, whatever the file held.
+        item.Height = slipFontHeight(item.Size);
         item.Use = row.Permit->isChecked();
         item.Top = row.Label->y() - Image1->y();
         item.Left = row.Label->x() - Image1->x();

@@ -26,7 +26,7 @@ const QPoint SampleOffset(2, -14);
 // The spin fields take any value a template may hold; a negative size shows as 0.
 QSpinBox* positionField(QWidget* parent, const QString& name) {
     auto* spin = new QSpinBox(parent);
-    spin->setRange(-9999, 9999);
+    spin->setRange(-SlipPositionLimit, SlipPositionLimit);
     spin->setAccessibleName(name);
     return spin;
 }
@@ -150,7 +150,6 @@ void TInputForm::FontBtnClick(TInputItemRow& row) {
         f.Name = font.family();
     f.Size = font.pointSize() > 0 ? font.pointSize()
                                   : int(std::lround(font.pixelSize() * 72.0 / 96.0));
-    f.Height = -int(std::lround(f.Size * 96.0 / 72.0));
     f.Bold = font.bold();
     f.Italic = font.italic();
     f.UnderLine = font.underline();

@@ -44,17 +44,49 @@ QList<int> refusedSlipItems(const TSlipTemplate& slip, const TSlipFieldLines& fi
     return refused;
 }
 
+TUnusableCharacters unusableSlipCharacters(const TSlipTemplate& slip,
+                                           const TSlipFieldLines& fields) {
+    TUnusableCharacters unusable;
+    for (int n = 1; n <= SlipItemCount; ++n) {
+        if (!slip.Items[size_t(n - 1)].Use)
+            continue;
+        bool found = false;
+        for (const QString& line : fields[size_t(n - 1)]) {
+            // Most lines convert whole; only a line that gained a "?" is taken apart.
+            if (toCp932(line).count('?') == line.count(QLatin1Char('?')))
+                continue;
+            for (const uint unit : line.toUcs4()) {
+                const char32_t c = unit;
+                const QString character = QString::fromUcs4(&c, 1);
+                if (c != U'?' && toCp932(character) == "?") {
+                    found = true;
+                    if (!unusable.characters.contains(character))
+                        unusable.characters += character;
+                }
+            }
+        }
+        if (found)
+            unusable.items << n;
+    }
+    return unusable;
+}
+
 QImage drawSlip(QImage form, const TSlipTemplate& slip, const TSlipFieldLines& fields,
                 const TItemFormat& formats) {
     QImage page = std::move(form).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // The drawing font goes from item to item: each item in use sets it, and a Pitch other
+    // than 0, 1 or 2 keeps the pitch the item before left.
+    QFont font;
     for (int n = 1; n <= SlipItemCount; ++n) {
         const TSlipItem& item = slip.Items[size_t(n - 1)];
         const QStringList& lines = fields[size_t(n - 1)];
-        if (!item.Use || lines.isEmpty())
+        if (!item.Use)
             continue;
-        const QFont font = slipFont(item);
+        font = slipFont(item, font);
+        if (lines.isEmpty())
+            continue;
         const QFontMetrics metrics(font, &page);
         painter.setFont(font);
         painter.setPen(slipColor(item.Color));

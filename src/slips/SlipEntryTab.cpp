@@ -6,6 +6,7 @@
 #include "core/ItemFormat.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "slips/SlipDrawing.h"
 #include "slips/SlipEntryHost.h"
 
 #include <QComboBox>
@@ -165,6 +166,24 @@ void TSlipEntryTab::markField(int n, bool refused) {
     palette.setColor(QPalette::Base,
                      refused ? refusedColor() : QWidget::palette().color(QPalette::Base));
     field->setPalette(palette);
+}
+
+bool TSlipEntryTab::checkFields(bool formatsBlock) {
+    const TSlipFieldLines fields = FieldLines();
+    const QList<int> refused = refusedSlipItems(SlipItems, fields, formats_);
+    const TUnusableCharacters unusable = unusableSlipCharacters(SlipItems, fields);
+    for (int n = 1; n <= SlipItemCount; ++n)
+        if (SlipItems.Items[size_t(n - 1)].Use)
+            markField(n, refused.contains(n) || unusable.items.contains(n));
+    if (!unusable.items.isEmpty())
+        host_.setStatus(0, QStringLiteral("使用できない文字: ") + unusable.characters);
+    else if (unusableShown_)
+        host_.setStatus(0, QString());
+    unusableShown_ = !unusable.items.isEmpty();
+    if (unusable.items.isEmpty() && (!formatsBlock || refused.isEmpty()))
+        return true;
+    host_.setStatus(1, QStringLiteral("赤色項目を修正してください。"));
+    return false;
 }
 
 void TSlipEntryTab::warn(const QString& text) {

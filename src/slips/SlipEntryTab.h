@@ -91,9 +91,15 @@ private:
     QString chosenDataPath(const QString& file);
     QString entryDataPath(const QString& name) const;
     void markField(int n, bool refused);
+    // Checks every field of an item in use and colours it: magenta when its format refuses its
+    // value or when it holds a character code page 932 cannot keep. Such characters are named
+    // in panel 0. False, with "赤色項目を修正してください。" in panel 1, when a character
+    // cannot be kept or, with `formatsBlock`, when a format refuses a value.
+    bool checkFields(bool formatsBlock);
     void warn(const QString& text);
 
     const Workspace workspace_;
     const TItemFormat& formats_;
     TSlipEntryHost& host_;
+    bool unusableShown_ = false; // panel 0 names characters a check refused
 };

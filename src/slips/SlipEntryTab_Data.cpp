@@ -72,13 +72,13 @@ bool TSlipEntryTab::writeEntryDataFile(const QString& path) {
 }
 
 bool TSlipEntryTab::DataSaveBtnClick() {
-    if (!patientConfirmed())
+    if (!patientConfirmed() || !checkFields(false))
         return false;
     return writeEntryDataFile(entryDataPath(OpenSheetName));
 }
 
 void TSlipEntryTab::DataRenamBtnClick() {
-    if (!patientConfirmed())
+    if (!patientConfirmed() || !checkFields(false))
         return;
     const QString chosen = Dialogs::instance().saveFile(
         this, QString(), entryDataPath(OpenSheetName), dataFilters(), QString());

@@ -32,17 +32,9 @@ QString slipPageName(const QString& imageFile) {
 
 void TSlipEntryTab::PageWriteBtnClick() {
     host_.setStatus(1, QString());
-    const TSlipFieldLines fields = FieldLines();
-    const QList<int> refused = refusedSlipItems(SlipItems, fields, formats_);
-    for (int n = 1; n <= SlipItemCount; ++n) {
-        const TSlipItem& item = SlipItems.Items[size_t(n - 1)];
-        if (item.Use && !item.multiLine() && !fields[size_t(n - 1)].isEmpty())
-            markField(n, refused.contains(n));
-    }
-    if (!refused.isEmpty()) {
-        host_.setStatus(1, QStringLiteral("赤色項目を修正してください。"));
+    if (!checkFields(true))
         return;
-    }
+    const TSlipFieldLines fields = FieldLines();
     const QString imageFile = resolveSlipImageFile(SlipImageFile, workspace_.paperDir());
     if (imageFile.isEmpty() || !QFileInfo(imageFile).isFile()) {
         Dialogs::instance().message(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 QString slipFontFamily(const QString& faceName) {
     static const QHash<QString, QString> substitutes{
@@ -25,6 +26,12 @@ int slipFontPixelSize(const TSlipItem& item) {
     return int(std::clamp<long long>(pixels, 1, MaxSlipFontPixels));
 }
 
+int slipFontHeight(int size) {
+    const long long height = -std::llround(double(size) * 96.0 / 72.0);
+    return int(std::clamp<long long>(height, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}
+
 QFont slipFont(const TSlipItem& item, const QFont& base) {
     QFont font(base);
     font.setFamilies({slipFontFamily(item.Name)});
@@ -34,7 +41,9 @@ QFont slipFont(const TSlipItem& item, const QFont& base) {
         font.setStyleHint(QFont::AnyStyle);
         break;
     case 1:
+        // No hint: a fixed pitch's typewriter hint of the font before must not stay.
         font.setFixedPitch(false);
+        font.setStyleHint(QFont::AnyStyle);
         break;
     case 2:
         font.setFixedPitch(true);

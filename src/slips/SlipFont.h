@@ -16,6 +16,10 @@ QString slipFontFamily(const QString& faceName);
 int slipFontPixelSize(const TSlipItem& item);
 inline constexpr int MaxSlipFontPixels = 4000;
 
+// The Height the designer saves for a Size: -round(Size × 96 / 72), the character height
+// in pixels, within the range of an int however large Size is.
+int slipFontHeight(int size);
+
 // The font of an item: face, pitch (0 default, 1 variable, 2 fixed; another value keeps the
 // pitch of `base`), pixel size and exactly the styles the item names.
 QFont slipFont(const TSlipItem& item, const QFont& base = QFont());

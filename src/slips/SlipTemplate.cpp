@@ -1,17 +1,18 @@
 #include "slips/SlipTemplate.h"
 
 #include "core/PathString.h"
-#include "slips/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
-const QString kPosPage = QStringLiteral("PosPage");
+constexpr QByteArrayView kPosPage = "PosPage";
 
-QString itemSection(int number) {
-    return QStringLiteral("Item") + QString::number(number);
+QByteArray itemSection(int number) {
+    return "Item" + QByteArray::number(number);
 }
 
 // The defaults of a reader for an item key that is missing or unreadable.
@@ -25,40 +26,45 @@ TSlipItem readerDefaults(int number, TSlipReader reader) {
     return item;
 }
 
+int readPosition(const TIniFile& ini, QByteArrayView section, QByteArrayView key, int fallback) {
+    return std::clamp(ini.readInteger(section, key, fallback), -SlipPositionLimit,
+                      SlipPositionLimit);
+}
+
 TSlipItem readItem(const TIniFile& ini, int number, TSlipReader reader) {
-    const QString s = itemSection(number);
+    const QByteArray s = itemSection(number);
     const TSlipItem d = readerDefaults(number, reader);
     TSlipItem item;
-    item.Use = ini.readBool(s, QStringLiteral("Use"), d.Use);
-    item.Top = ini.readInteger(s, QStringLiteral("Top"), d.Top);
-    item.Left = ini.readInteger(s, QStringLiteral("Left"), d.Left);
-    item.Charset = ini.readInteger(s, QStringLiteral("Charset"), d.Charset);
-    item.Color = ini.readInteger(s, QStringLiteral("Color"), d.Color);
-    item.Height = ini.readInteger(s, QStringLiteral("Height"), d.Height);
-    item.Name = ini.readString(s, QStringLiteral("Name"), d.Name);
-    item.Pitch = ini.readInteger(s, QStringLiteral("Pitch"), d.Pitch);
-    item.Size = ini.readInteger(s, QStringLiteral("Size"), d.Size);
-    item.Bold = ini.readBool(s, QStringLiteral("Bold"), d.Bold);
-    item.Italic = ini.readBool(s, QStringLiteral("Italic"), d.Italic);
-    item.UnderLine = ini.readBool(s, QStringLiteral("UnderLine"), d.UnderLine);
-    item.StrikeOut = ini.readBool(s, QStringLiteral("StrikeOut"), d.StrikeOut);
-    item.Trans = ini.readBool(s, QStringLiteral("Trans"), d.Trans);
-    item.ItemName = ini.readString(s, QStringLiteral("ItemName"), d.ItemName);
-    item.Format = ini.readInteger(s, QStringLiteral("Format"), d.Format);
-    item.RanTop = ini.readInteger(s, QStringLiteral("RanTop"), d.RanTop);
-    item.RanLeft = ini.readInteger(s, QStringLiteral("RanLeft"), d.RanLeft);
-    item.RanWidth = ini.readInteger(s, QStringLiteral("RanWidth"), d.RanWidth);
-    item.RanHeiht = ini.readInteger(s, QStringLiteral("RanHeiht"), d.RanHeiht);
-    item.Sample = ini.readString(s, QStringLiteral("Sample"), d.Sample);
+    item.Use = ini.readBool(s, "Use", d.Use);
+    item.Top = readPosition(ini, s, "Top", d.Top);
+    item.Left = readPosition(ini, s, "Left", d.Left);
+    item.Charset = ini.readInteger(s, "Charset", d.Charset);
+    item.Color = ini.readInteger(s, "Color", d.Color);
+    item.Height = ini.readInteger(s, "Height", d.Height);
+    item.Name = ini.readString(s, "Name", d.Name);
+    item.Pitch = ini.readInteger(s, "Pitch", d.Pitch);
+    item.Size = ini.readInteger(s, "Size", d.Size);
+    item.Bold = ini.readBool(s, "Bold", d.Bold);
+    item.Italic = ini.readBool(s, "Italic", d.Italic);
+    item.UnderLine = ini.readBool(s, "UnderLine", d.UnderLine);
+    item.StrikeOut = ini.readBool(s, "StrikeOut", d.StrikeOut);
+    item.Trans = ini.readBool(s, "Trans", d.Trans);
+    item.ItemName = ini.readString(s, "ItemName", d.ItemName);
+    item.Format = ini.readInteger(s, "Format", d.Format);
+    item.RanTop = readPosition(ini, s, "RanTop", d.RanTop);
+    item.RanLeft = readPosition(ini, s, "RanLeft", d.RanLeft);
+    item.RanWidth = readPosition(ini, s, "RanWidth", d.RanWidth);
+    item.RanHeiht = readPosition(ini, s, "RanHeiht", d.RanHeiht);
+    item.Sample = ini.readString(s, "Sample", d.Sample);
     return item;
 }
 
 TSlipTemplate readTemplate(const TIniFile& ini, TSlipReader reader) {
     TSlipTemplate slip;
     if (reader == TSlipReader::Entry)
-        slip.ImageFile = ini.readString(kPosPage, QStringLiteral("ImageFile"), QString());
-    slip.PageHeight = ini.readInteger(kPosPage, QStringLiteral("PageHeight"), 800);
-    slip.PageWidth = ini.readInteger(kPosPage, QStringLiteral("PageWidth"), 800);
+        slip.ImageFile = ini.readString(kPosPage, "ImageFile", QString());
+    slip.PageHeight = ini.readInteger(kPosPage, "PageHeight", 800);
+    slip.PageWidth = ini.readInteger(kPosPage, "PageWidth", 800);
     for (int n = 1; n <= SlipItemCount; ++n)
         slip.Items[size_t(n - 1)] = readItem(ini, n, reader);
     return slip;
@@ -66,33 +72,33 @@ TSlipTemplate readTemplate(const TIniFile& ini, TSlipReader reader) {
 
 // Every key in the order of the file's tables.
 void writeTemplate(TIniFile& ini, const TSlipTemplate& slip) {
-    ini.writeString(kPosPage, QStringLiteral("ImageFile"), slip.ImageFile);
-    ini.writeInteger(kPosPage, QStringLiteral("PageHeight"), slip.PageHeight);
-    ini.writeInteger(kPosPage, QStringLiteral("PageWidth"), slip.PageWidth);
+    ini.writeString(kPosPage, "ImageFile", slip.ImageFile);
+    ini.writeInteger(kPosPage, "PageHeight", slip.PageHeight);
+    ini.writeInteger(kPosPage, "PageWidth", slip.PageWidth);
     for (int n = 1; n <= SlipItemCount; ++n) {
-        const QString s = itemSection(n);
+        const QByteArray s = itemSection(n);
         const TSlipItem& item = slip.Items[size_t(n - 1)];
-        ini.writeBool(s, QStringLiteral("Use"), item.Use);
-        ini.writeInteger(s, QStringLiteral("Top"), item.Top);
-        ini.writeInteger(s, QStringLiteral("Left"), item.Left);
-        ini.writeInteger(s, QStringLiteral("Charset"), item.Charset);
-        ini.writeInteger(s, QStringLiteral("Color"), item.Color);
-        ini.writeInteger(s, QStringLiteral("Height"), item.Height);
-        ini.writeString(s, QStringLiteral("Name"), item.Name);
-        ini.writeInteger(s, QStringLiteral("Pitch"), item.Pitch);
-        ini.writeInteger(s, QStringLiteral("Size"), item.Size);
-        ini.writeBool(s, QStringLiteral("Bold"), item.Bold);
-        ini.writeBool(s, QStringLiteral("Italic"), item.Italic);
-        ini.writeBool(s, QStringLiteral("UnderLine"), item.UnderLine);
-        ini.writeBool(s, QStringLiteral("StrikeOut"), item.StrikeOut);
-        ini.writeBool(s, QStringLiteral("Trans"), item.Trans);
-        ini.writeString(s, QStringLiteral("ItemName"), item.ItemName);
-        ini.writeInteger(s, QStringLiteral("Format"), item.Format);
-        ini.writeInteger(s, QStringLiteral("RanTop"), item.RanTop);
-        ini.writeInteger(s, QStringLiteral("RanLeft"), item.RanLeft);
-        ini.writeInteger(s, QStringLiteral("RanWidth"), item.RanWidth);
-        ini.writeInteger(s, QStringLiteral("RanHeiht"), item.RanHeiht);
-        ini.writeString(s, QStringLiteral("Sample"), item.Sample);
+        ini.writeBool(s, "Use", item.Use);
+        ini.writeInteger(s, "Top", item.Top);
+        ini.writeInteger(s, "Left", item.Left);
+        ini.writeInteger(s, "Charset", item.Charset);
+        ini.writeInteger(s, "Color", item.Color);
+        ini.writeInteger(s, "Height", item.Height);
+        ini.writeString(s, "Name", item.Name);
+        ini.writeInteger(s, "Pitch", item.Pitch);
+        ini.writeInteger(s, "Size", item.Size);
+        ini.writeBool(s, "Bold", item.Bold);
+        ini.writeBool(s, "Italic", item.Italic);
+        ini.writeBool(s, "UnderLine", item.UnderLine);
+        ini.writeBool(s, "StrikeOut", item.StrikeOut);
+        ini.writeBool(s, "Trans", item.Trans);
+        ini.writeString(s, "ItemName", item.ItemName);
+        ini.writeInteger(s, "Format", item.Format);
+        ini.writeInteger(s, "RanTop", item.RanTop);
+        ini.writeInteger(s, "RanLeft", item.RanLeft);
+        ini.writeInteger(s, "RanWidth", item.RanWidth);
+        ini.writeInteger(s, "RanHeiht", item.RanHeiht);
+        ini.writeString(s, "Sample", item.Sample);
     }
 }
 
@@ -121,10 +127,20 @@ TSlipTemplate readSlipTemplate(const QString& path, TSlipReader reader) {
     return readTemplate(ini, reader);
 }
 
+TSlipTemplateFile::TSlipTemplateFile(const QByteArray& bytes) {
+    ini_.parse(bytes);
+}
+
+TSlipTemplate TSlipTemplateFile::read(TSlipReader reader) const {
+    return readTemplate(ini_, reader);
+}
+
+void TSlipTemplateFile::write(const TSlipTemplate& slip) {
+    writeTemplate(ini_, slip);
+}
+
 TSlipTemplate parseSlipTemplate(const QByteArray& bytes, TSlipReader reader) {
-    TIniFile ini;
-    ini.parse(bytes);
-    return readTemplate(ini, reader);
+    return TSlipTemplateFile(bytes).read(reader);
 }
 
 void writeNewSlipTemplate(const QString& path) {
@@ -142,10 +158,9 @@ void saveSlipTemplate(const QString& path, const TSlipTemplate& slip) {
 }
 
 QByteArray updateSlipTemplate(const QByteArray& existing, const TSlipTemplate& slip) {
-    TIniFile ini;
-    ini.parse(existing);
-    writeTemplate(ini, slip);
-    return ini.serialize();
+    TSlipTemplateFile file(existing);
+    file.write(slip);
+    return file.bytes();
 }
 
 QString existingSlipTemplate(const QString& stem) {

@@ -4,6 +4,8 @@
 // entry panel. A template is an INI file in code page 932 beside its form image, named like
 // the image with the extension ".Fmt"; the slip entry offers those in the Paper folder.
 
+#include "slips/IniFile.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,7 @@ struct TSlipItem {
     bool Use = false;
     int Top = 10; // top left of the printed text, pixels of the form image at full size
     int Left = 10;
-    int Charset = 128;     // character set of the print font; 128 is Shift-JIS
+    int Charset = 128;     // 128 is Shift-JIS; kept as read, drawing takes no account of it
     int Color = -16777208; // 0x00BBGGRR, or a system colour (this one: window text)
     int Height = -12;      // font height in pixels; Size is applied after it and decides
     QString Name = QStringLiteral("ＭＳ Ｐゴシック");
@@ -51,6 +53,10 @@ struct TSlipItem {
 };
 
 inline constexpr int SlipItemCount = 70;
+// Positions and sizes of items (Top, Left, RanTop, RanLeft, RanWidth, RanHeiht) lie within
+// -SlipPositionLimit to SlipPositionLimit: the designer offers no more, and the reader clamps
+// what a damaged template holds, so no drawing or layout overflows.
+inline constexpr int SlipPositionLimit = 9999;
 
 struct TSlipTemplate {
     QString ImageFile; // the form image as the designer saved it (a path of any platform)
@@ -65,6 +71,20 @@ enum class TSlipReader { Entry, Designer };
 
 // The values a new template is written with: items named "項目1" to "項目70", not in use.
 TSlipTemplate newSlipTemplate();
+
+// The bytes of a template file, parsed once: both readers read from them, and a save writes
+// into them, keeping every line it does not own.
+class TSlipTemplateFile {
+public:
+    explicit TSlipTemplateFile(const QByteArray& bytes);
+    TSlipTemplate read(TSlipReader reader) const;
+    // Writes every key of `slip`, in the order of the file's tables.
+    void write(const TSlipTemplate& slip);
+    QByteArray bytes() const { return ini_.serialize(); }
+
+private:
+    TIniFile ini_;
+};
 
 // Reads a template with the defaults of `reader`. Throws SlipTemplateError
 // "形式読込みエラー" when the file cannot be read.

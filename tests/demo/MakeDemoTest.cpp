@@ -3,6 +3,7 @@
 #include "core/Registory.h"
 #include "index/ChartIndex.h"
 #include "indexwork/DBSearchForm.h"
+#include "platform/Help.h"
 #include "support/TempDir.h"
 
 #include <QGroupBox>
@@ -26,4 +27,27 @@ TEST(MakeDemoTest, SearchOffersThePatientsNameAtOnce) {
     search.Open();
     EXPECT_TRUE(search.KeyPanel->isVisible());
     EXPECT_TRUE(search.Edit[0]->isVisible()); // 患者氏名
+}
+
+// F1 in the demo opens the manual placed in its program folder; a later run of the maker
+// renews that copy and leaves the rest of the workspace as it is.
+TEST(MakeDemoTest, PlacesTheManualWhereHelpFindsIt) {
+    TempDir temp;
+    const auto make = [&] {
+        QProcess maker;
+        maker.start(QStringLiteral(TOVANE_MAKE_DEMO), {temp.path()});
+        return maker.waitForFinished(60000) && maker.exitCode() == 0;
+    };
+    ASSERT_TRUE(make());
+    const QString program = temp.file(QStringLiteral("program"));
+    const QString manual = shippedManual(program, temp.file(QStringLiteral("nowhere/bin")));
+    EXPECT_EQ(manual, program + QStringLiteral("/manual/index.html"));
+    const QByteArray shipped = readFile(QStringLiteral(TOVANE_MANUAL_SOURCE "/index.html"));
+    EXPECT_EQ(readFile(manual), shipped);
+
+    writeFile(manual, "an older manual");
+    writeFile(program + QStringLiteral("/Comment.txt"), "kept");
+    ASSERT_TRUE(make());
+    EXPECT_EQ(readFile(manual), shipped);
+    EXPECT_EQ(readFile(program + QStringLiteral("/Comment.txt")), "kept");
 }

@@ -1,6 +1,7 @@
 #include "indexwork/DBSearchForm.h"
 #include "IndexWindowFixture.h"
 #include "index/IndexTableModel.h"
+#include "support/DesktopHandler.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -186,6 +187,33 @@ TEST_F(SearchTest, DisplayOpensTheSelectedRowsFile) {
     dialogs.shellLateFailure = 2;
     QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
     QTRY_COMPARE(form->StatusText(1), shellResultText(2));
+}
+
+// An opener that cannot be started at all is a box; what the opener reports once it runs
+// (here: no program for PDF files) stays a status text.
+TEST_F(SearchTest, DisplayTellsAnOpenerThatCannotStartFromItsReport) {
+    addPatients();
+    auto form = open();
+    form->IdNoEdit->setText(QStringLiteral("1"));
+    QTest::mouseClick(form->IdNoSrButton, Qt::LeftButton);
+    dialogs.realShell = true;
+    for (const auto kind : {BrokenOpener::Missing, BrokenOpener::Unstartable}) {
+        SCOPED_TRACE(kind);
+        BrokenOpener broken(kind);
+        dialogs.boxes.clear();
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Readerの起動に失敗しました。"));
+        EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Abort));
+    }
+
+    DesktopHandler desktop(false);
+    dialogs.boxes.clear();
+    QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->StatusText(1).isEmpty(); }, 15000));
+    EXPECT_EQ(form->StatusText(1), shellResultText(31));
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
 }
 
 TEST_F(SearchTest, DatabaseFailuresShowTheirBoxes) {

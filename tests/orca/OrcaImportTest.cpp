@@ -3,11 +3,11 @@
 
 #include "MainFormFixture.h"
 #include "OrcaTestServer.h"
-#include "chartwork/ErrorLogForm.h"
-#include "chartwork/MainForm.h"
-#include "chartwork/PatientTab.h"
+#include "mainwindow/ErrorLogForm.h"
+#include "mainwindow/MainForm.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
+#include "patient/PatientTab.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,9 +1,10 @@
 // "読込設定" through the main window's menu: cancel, the page list rebuilt only for a new
 // picture size, the file types that "取込" takes, the ORCA button.
 
-#include "PageListTestFiles.h"
 #include "SettingsTestSupport.h"
-#include "chartwork/PatientTab.h"
+#include "pages/PageList.h"
+#include "patient/PatientTab.h"
+#include "support/PageListTestFiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -64,21 +65,22 @@ TEST_F(ReadSetWindow, OnlyAnotherPictureSizeRebuildsThePageList) {
     holdPage(*form, QStringLiteral("a.jpg"), Qt::red);
     holdPage(*form, QStringLiteral("b.jpg"), Qt::blue);
     // A mark that only the items of this filling carry.
-    form->ListView1->item(0)->setData(Qt::UserRole, 42);
+    form->Pages->ListView1->item(0)->setData(Qt::UserRole, 42);
 
     readSettings(
         *form, [](TReadSet& set) { set.ImSizeButtons[0]->setChecked(true); }, true);
-    EXPECT_EQ(form->ListView1->item(0)->data(Qt::UserRole), 42) << "the same size rebuilt it";
+    EXPECT_EQ(form->Pages->ListView1->item(0)->data(Qt::UserRole), 42)
+        << "the same size rebuilt it";
 
     readSettings(
         *form, [](TReadSet& set) { set.ImSizeButtons[4]->setChecked(true); }, true);
     EXPECT_EQ(form->Reg.ImSize, 4);
-    EXPECT_EQ(form->ListView1->iconSize(), QSize(192, 192));
-    ASSERT_EQ(form->ListView1->count(), 2);
-    EXPECT_FALSE(form->ListView1->item(0)->data(Qt::UserRole).isValid());
-    EXPECT_TRUE(near(itemColour(form->ListView1, 0), Qt::red));
-    EXPECT_TRUE(near(itemColour(form->ListView1, 1), Qt::blue));
-    EXPECT_EQ(form->ThumbNailList.side(), 192);
+    EXPECT_EQ(form->Pages->ListView1->iconSize(), QSize(192, 192));
+    ASSERT_EQ(form->Pages->ListView1->count(), 2);
+    EXPECT_FALSE(form->Pages->ListView1->item(0)->data(Qt::UserRole).isValid());
+    EXPECT_TRUE(near(itemColour(form->Pages->ListView1, 0), Qt::red));
+    EXPECT_TRUE(near(itemColour(form->Pages->ListView1, 1), Qt::blue));
+    EXPECT_EQ(form->Pages->ThumbNailList.side(), 192);
     // The controls locked while the list was rebuilt are given back.
     EXPECT_TRUE(form->ScannerRead->isEnabled());
     EXPECT_TRUE(form->PidBtn->isEnabled());
@@ -90,8 +92,8 @@ TEST_F(ReadSetWindow, ANewPictureSizeAppliesToAnEmptyListAtOnce) {
         *form, [](TReadSet& set) { set.ImSizeButtons[2]->setChecked(true); }, true);
     EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
     holdPage(*form, QStringLiteral("a.jpg"), Qt::green);
-    EXPECT_EQ(form->ThumbNailList.side(), 128);
-    EXPECT_EQ(form->ListView1->iconSize(), QSize(128, 128));
+    EXPECT_EQ(form->Pages->ThumbNailList.side(), 128);
+    EXPECT_EQ(form->Pages->ListView1->iconSize(), QSize(128, 128));
 }
 
 TEST_F(ReadSetWindow, WithEveryFileTypeClearedTheReadReportsIt) {
@@ -106,7 +108,7 @@ TEST_F(ReadSetWindow, WithEveryFileTypeClearedTheReadReportsIt) {
         true);
     form->ScannerRead->click();
     EXPECT_EQ(form->StatusText(1), QStringLiteral("ファイル形式が指定されていません。"));
-    EXPECT_TRUE(form->WorkingPages.isEmpty());
+    EXPECT_TRUE(form->Pages->WorkingPages.isEmpty());
 
     readSettings(
         *form, [](TReadSet& set) { set.JpegBox->setChecked(true); }, true);

@@ -4,8 +4,8 @@
 // and the settings compared whole.
 
 #include "SelectionFixture.h"
-#include "chartwork/MainForm.h"
 #include "core/Registory.h"
+#include "mainwindow/MainForm.h"
 #include "settings/ReadSetDialog.h"
 #include "settings/WriteSetForm.h"
 

@@ -105,7 +105,7 @@ TEST_F(Designer, OpeningAFormWithoutTemplateWritesANewOneAndShowsItUnused) {
 TEST_F(Designer, ReadsWithItsOwnDefaults) {
     writeFile(fmt(), toCp932(QStringLiteral("[PosPage]\r\nPageHeight=600\r\nPageWidth=900\r\n"
                                             "[Item5]\r\nUse=1\r\nLeft=40\r\nPitch=7\r\n"
-                                            "Sample=例\r\n")));
+                                            "Size=20\r\nHeight=-3\r\nSample=例\r\n")));
     open();
     EXPECT_EQ(window.PageHigh->value(), 600);
     EXPECT_EQ(window.PageWidt->value(), 900);
@@ -118,6 +118,9 @@ TEST_F(Designer, ReadsWithItsOwnDefaults) {
 
     const TSlipTemplate slip = saved();
     EXPECT_EQ(slip.Items[4].Pitch, 0); // an unknown pitch is the default pitch
+    // Height follows Size on saving, though the font was never chosen: -round(20 × 96 / 72).
+    EXPECT_EQ(slip.Items[4].Height, -27);
+    EXPECT_EQ(slip.Items[4].Size, 20);
     EXPECT_EQ(slip.Items[4].Top, 0);
     EXPECT_EQ(slip.Items[4].Left, 40); // never moved: saved where it was read
     EXPECT_EQ(readSlipTemplate(fmt(), TSlipReader::Entry).ImageFile, image());

@@ -82,6 +82,20 @@ TEST_F(SlipDrawing, OneLineValuesAreCheckedAndDrawnAsTheirFormatsSay) {
     EXPECT_EQ(inkIn(page, page.rect()), inkIn(page, family) + inkIn(page, male));
 }
 
+TEST_F(SlipDrawing, CharactersCodePage932CannotHoldAreFoundInFieldsInUse) {
+    slip.Items[0] = oneLineItem(10, 10);
+    slip.Items[1] = oneLineItem(10, 60);
+    slip.Items[1].RanHeiht = 40;
+    slip.Items[2] = oneLineItem(10, 110);
+    fields[0] = QStringList{QStringLiteral("髙橋?")}; // all in code page 932, "?" included
+    fields[1] = QStringList{QStringLiteral("a"), QStringLiteral("𠮷野😀𠮷")};
+    fields[2] = QStringList{QStringLiteral("😀")};
+    fields[3] = QStringList{QStringLiteral("𠮷")}; // item 4 is not in use
+    const TUnusableCharacters unusable = unusableSlipCharacters(slip, fields);
+    EXPECT_EQ(unusable.items, (QList<int>{2, 3}));
+    EXPECT_EQ(unusable.characters, QStringLiteral("𠮷😀"));
+}
+
 TEST_F(SlipDrawing, MultiLineFieldsGoDownByTheLineHeightPlusThree) {
     TSlipItem item = oneLineItem(40, 30);
     item.RanHeiht = 60;
@@ -146,6 +160,29 @@ TEST_F(SlipDrawing, OpaqueTextCoversTheFormBehindItWithWhite) {
     EXPECT_GT(inkIn(page, covered.translated(0, 100)), inkIn(page, covered));
     // Outside the box the rules are untouched.
     EXPECT_EQ(qGray(page.pixel(99, 100)), 0);
+}
+
+// A face that is not installed falls back by its pitch, so the pitch shows in the drawing.
+TEST_F(SlipDrawing, APitchOutsideTheThreeKeepsThePitchOfTheItemBefore) {
+    TSlipItem fixed = oneLineItem(10, 10);
+    fixed.Name = QStringLiteral("No Such Face");
+    fixed.Pitch = 2;
+    TSlipItem unknown = fixed;
+    unknown.Top = 100;
+    unknown.Pitch = 7;
+    slip.Items[0] = fixed;
+    slip.Items[1] = unknown;
+    fields[0] = QStringList{QStringLiteral("iiWW")};
+    fields[1] = QStringList{QStringLiteral("iiWW")};
+    const QImage page = drawSlip(whiteForm(), slip, fields, formats);
+    const QRect box(10, 100, 200, 45);
+    TSlipItem asFixed = unknown;
+    asFixed.Pitch = 2;
+    TSlipItem asDefault = unknown;
+    asDefault.Pitch = 0;
+    EXPECT_EQ(page.copy(box), expectedText(asFixed, QStringLiteral("iiWW"), box.size()));
+    EXPECT_NE(page.copy(box), expectedText(asDefault, QStringLiteral("iiWW"), box.size()))
+        << "the fixed pitch must show in the drawing";
 }
 
 TEST(SlipFont, WindowsFacesPrintInTheirIpaSubstitutesAtTheSizeThatDecides) {

@@ -124,6 +124,60 @@ TEST(SlipTemplate, ReadersTakeTheirDefaultsAndTheReadingRules) {
     EXPECT_EQ(slipColor(item(entry, 1).Color), QColor(Qt::black));
 }
 
+// Sections long and short: the first of two keys of one name counts, whatever its case, and a
+// save changes only the lines of the keys it writes.
+TEST(SlipTemplate, TheFirstOfTwoKeysCountsInLongSectionsToo) {
+    for (int filler : {0, 40}) {
+        SCOPED_TRACE(filler);
+        QByteArray bytes = "[Item1]\r\ntop=7\r\nTOP=8\r\nUse=1\r\n";
+        QByteArray last = "Use=1";
+        for (int i = 0; i < filler; ++i)
+            bytes += (last = "Memo" + QByteArray::number(i) + "=x") + "\r\n";
+        bytes += "[item1]\r\nLeft=9\r\n";
+        const TSlipTemplate slip = parseSlipTemplate(bytes, TSlipReader::Entry);
+        EXPECT_TRUE(item(slip, 1).Use);
+        EXPECT_EQ(item(slip, 1).Top, 7);
+        EXPECT_EQ(item(slip, 1).Left, 10) << "a second section of one name does not count";
+        TSlipTemplate changed = slip;
+        changed.Items[0].Top = 5;
+        const QByteArray saved = updateSlipTemplate(bytes, changed);
+        EXPECT_TRUE(saved.startsWith("[Item1]\r\nTop=5\r\nTOP=8\r\nUse=1\r\n"));
+        EXPECT_TRUE(saved.contains(last + "\r\nLeft=10\r\nCharset=128\r\n"));
+        EXPECT_EQ(item(parseSlipTemplate(saved, TSlipReader::Entry), 1).Top, 5);
+    }
+}
+
+// A damaged template cannot place an item beyond what the designer offers.
+TEST(SlipTemplate, PositionsAndSizesAreClampedToTheDesignersRange) {
+    const struct {
+        const char* value;
+        int read;
+    } cases[] = {{"2147483647", 9999}, {"-2147483648", -9999}, {"10000", 9999},
+                 {"-10000", -9999},    {"9999", 9999},         {"-9999", -9999}};
+    const int TSlipItem::*keys[] = {&TSlipItem::Top,      &TSlipItem::Left,
+                                    &TSlipItem::RanTop,   &TSlipItem::RanLeft,
+                                    &TSlipItem::RanWidth, &TSlipItem::RanHeiht};
+    const char* names[] = {"Top", "Left", "RanTop", "RanLeft", "RanWidth", "RanHeiht"};
+    for (const auto& c : cases) {
+        QByteArray bytes = "[Item1]\r\n";
+        for (const char* name : names)
+            bytes += QByteArray(name) + '=' + c.value + "\r\n";
+        for (TSlipReader reader : {TSlipReader::Entry, TSlipReader::Designer}) {
+            const TSlipItem read = item(parseSlipTemplate(bytes, reader), 1);
+            for (size_t k = 0; k < std::size(keys); ++k)
+                EXPECT_EQ(read.*keys[k], c.read) << names[k] << "=" << c.value;
+        }
+    }
+}
+
+// Editors that save as UTF-8 put a byte-order mark before the first section header.
+TEST(SlipTemplate, ALeadingByteOrderMarkIsSkipped) {
+    const TSlipTemplate slip = parseSlipTemplate(
+        "\xEF\xBB\xBF[PosPage]\r\nPageHeight=600\r\n[Item1]\r\nUse=1\r\n", TSlipReader::Entry);
+    EXPECT_EQ(slip.PageHeight, 600);
+    EXPECT_TRUE(item(slip, 1).Use);
+}
+
 TEST(SlipTemplate, FailuresCarryTheirMessages) {
     TempDir dir;
     try {

@@ -6,20 +6,29 @@
 #include <QFile>
 #include <QThread>
 
-DesktopHandler::DesktopHandler(bool installed) {
+DesktopHandler::DesktopHandler(bool installed, bool writesLate) {
     const QString data = temp_.file(QStringLiteral("data"));
-    const QString log = temp_.file(QStringLiteral("opened.txt"));
+    const QByteArray log = temp_.file(QStringLiteral("opened.txt")).toLocal8Bit();
     const QString script = temp_.file(QStringLiteral("reader.sh"));
-    writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toLocal8Bit() + "'\n");
+    const QByteArray record = "printf '%s\\n' \"$1\" >> '" + log + "'";
+    // xdg-open waits for the handler: the late writer goes on in the background, waits until
+    // xdg-open (its parent) is gone and then writes, as a reader does long after it started.
+    writeFile(script, writesLate ? "#!/bin/sh\nopener=$PPID\n(\n"
+                                   "  while kill -0 \"$opener\" 2>/dev/null; do sleep 0.05; done\n"
+                                   "  sleep 0.3\n"
+                                   "  echo 'reader: a late message' >&2 && " +
+                                       record + "\n) &\n"
+                                 : "#!/bin/sh\n" + record + "\n");
     QFile::setPermissions(script,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(data + QStringLiteral("/applications"));
     if (installed) {
         writeFile(data + QStringLiteral("/applications/tovane-test-reader.desktop"),
                   "[Desktop Entry]\nType=Application\nName=Test Reader\nExec=" +
-                      script.toLocal8Bit() + " %f\nMimeType=application/pdf;\n");
+                      script.toLocal8Bit() + " %f\nMimeType=application/pdf;text/html;\n");
         writeFile(data + QStringLiteral("/applications/mimeapps.list"),
-                  "[Default Applications]\napplication/pdf=tovane-test-reader.desktop\n");
+                  "[Default Applications]\napplication/pdf=tovane-test-reader.desktop\n"
+                  "text/html=tovane-test-reader.desktop\n");
     }
     set("XDG_DATA_HOME", data.toLocal8Bit());
     // Nothing from the machine's own desktop: no system entries, no desktop environment.
@@ -69,4 +78,17 @@ QStringList DesktopHandler::waitForOpened(int count, int timeoutMs) const {
         paths = opened();
     }
     return paths;
+}
+
+BrokenOpener::BrokenOpener(Kind kind) : savedPath_(qgetenv("PATH")) {
+    if (kind == Unstartable) {
+        const QString opener = temp_.file(QStringLiteral("xdg-open"));
+        writeFile(opener, "#!/nonexistent/interpreter\n");
+        QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", temp_.path().toLocal8Bit());
+}
+
+BrokenOpener::~BrokenOpener() {
+    qputenv("PATH", savedPath_);
 }

@@ -128,10 +128,10 @@ int ScriptedDialogs::exec(QDialog* dialog) {
     return handler(dialog);
 }
 
-int ScriptedDialogs::shellOpen(const QString& path, std::function<void(int)> failed) {
+int ScriptedDialogs::openWithDesktop(const QString& path, std::function<void(int)> failed) {
     shellOpened << path;
     if (realShell)
-        return QtDialogs().shellOpen(path, std::move(failed));
+        return QtDialogs().openWithDesktop(path, std::move(failed));
     if (shellResult > 32 && shellLateFailure != 0 && failed)
         QTimer::singleShot(0, [failed, code = shellLateFailure] { failed(code); });
     return shellResult;

@@ -38,10 +38,10 @@ public:
     // Called for each exec(QDialog*); returns the dialog's result. Default: Rejected.
     std::deque<std::function<int(QDialog*)>> dialogHandlers;
     int shellResult = 42;
-    // When not 0, every shellOpen that started a program reports this failure code later,
+    // When not 0, every opening that started a program reports this failure code later,
     // as a desktop program that ended with a failure does.
     int shellLateFailure = 0;
-    // When true, shellOpen asks the real desktop (after recording the path), as the program
+    // When true, an opening asks the real desktop (after recording the path), as the program
     // does; see DesktopHandler.h for a desktop of the test's own.
     bool realShell = false;
 
@@ -75,6 +75,6 @@ public:
     bool chooseFontWithColor(QWidget* parent, QFont& font, QColor& color) override;
     QString choosePrinter(QWidget* parent, const QString& printerName) override;
     int exec(QDialog* dialog) override;
-    int shellOpen(const QString& path, std::function<void(int)> failed = {}) override;
+    int openWithDesktop(const QString& path, std::function<void(int)> failed = {}) override;
     void openUrl(const QString& url) override;
 };

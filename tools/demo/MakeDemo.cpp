@@ -2,15 +2,18 @@
 //
 //   <folder>/program/   the program folder: Scanner (empty), Database (an empty
 //                       chart index), Import, Log, Export, Paper (a blank referral letter with
-//                       its slip template), Comment.txt, Shiori.txt
+//                       its slip template), Comment.txt, Shiori.txt, manual (the manual
+//                       that F1 opens, renewed at every run)
 //   <folder>/samples/   a few sample pages, where ファイル → 画像ファイル読込み opens (the
 //                       workstation takes pages left in its Scanner folder away at start)
 //   <folder>/charts/    the base folder of the chart PDFs
 //   <folder>/outbox/    the folder of the send destination 1 ("薬局")
 //   <folder>/config/    XDG_CONFIG_HOME of the demo, holding its own settings file
 //
-// Nothing outside <folder> is touched. An existing workspace is left as it is.
+// Nothing outside <folder> is touched. An existing workspace is left as it is, but for its
+// copy of the manual.
 
+#include "core/PlaceCopy.h"
 #include "core/Registory.h"
 #include "core/TextLines.h"
 #include "index/ChartIndex.h"
@@ -129,6 +132,19 @@ TSlipTemplate referralTemplate(const QString& imageFile) {
     return slip;
 }
 
+// Copies the manual into the program folder, where F1 finds it; false when a file could not
+// be placed.
+bool placeManual(const QString& program) {
+    const QString target = program + QStringLiteral("/manual");
+    QDir().mkpath(target);
+    const QDir source(QStringLiteral(TOVANE_MANUAL_SOURCE));
+    const QStringList names = source.entryList(QDir::Files);
+    for (const QString& name : names)
+        if (!placeCopy(source.filePath(name), target, name))
+            return false;
+    return !names.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +161,10 @@ int main(int argc, char** argv) {
     const QString samples = root.filePath(QStringLiteral("samples"));
     const QString outbox = root.filePath(QStringLiteral("outbox"));
     const QString indexFile = program + QStringLiteral("/Database/WembaTovaneDb.sqb");
+    if (!placeManual(program)) {
+        std::fprintf(stderr, "cannot place the manual from %s\n", TOVANE_MANUAL_SOURCE);
+        return 1;
+    }
     if (QFile::exists(indexFile)) {
         std::printf("demo workspace ready: %s\n", qPrintable(root.absolutePath()));
         return 0;

@@ -1,7 +1,0 @@
-#include "chartwork/PageListView.h"
-
-void TPageListView::startDrag(Qt::DropActions supportedActions) {
-    emit dragStarted();
-    QListWidget::startDrag(supportedActions); // runs the drag until it ends
-    emit dragEnded();
-}

@@ -1,0 +1,36 @@
+// The ORCA link on the patient tab: the window owns the link and hands the button over to it.
+
+#include "mainwindow/MainForm.h"
+
+#include "orca/OrcaLink.h"
+#include "patient/PatientTab.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+void TMainForm::connectOrca() {
+    TOrcaLink::Hooks hooks;
+    hooks.fill = [this](const TBL_PTINF_TYPE& patient) {
+        PatientTab->FillFromOrca(patient);
+    };
+    hooks.addError = [this](const QString& line) {
+        AddError(line);
+    };
+    hooks.setBusy = [this](bool on) {
+        SetBusy(on);
+    };
+    OrcaLink = new TOrcaLink(this, Reg, std::move(hooks));
+    connect(PatientTab->GetOrcaBtn, &QPushButton::clicked, this, &TMainForm::GetOrcaBtnClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == KanjaKihon)
+            KanjaKihonShow();
+    });
+}
+
+void TMainForm::GetOrcaBtnClick() {
+    OrcaLink->GetOrcaBtnClick(NumberConfirmed, PatientNo);
+}
+
+void TMainForm::KanjaKihonShow() {
+    PatientTab->GetOrcaBtn->setEnabled(Reg.OrcaOnline);
+}
