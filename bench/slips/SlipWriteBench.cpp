@@ -10,6 +10,7 @@
 #include "imaging/PageImage.h"
 #include "index/IndexFile.h"
 #include "mainwindow/MainForm.h"
+#include "pages/PageList.h"
 #include "slips/SlipDrawing.h"
 #include "slips/SlipEntryTab.h"
 
@@ -158,14 +159,14 @@ void BM_WindowPageWrite(benchmark::State& state) {
         const QString page = f.workspace.scannerDir() + QStringLiteral("/処方箋.jpg");
         for (auto _ : state) {
             state.PauseTiming();
-            form.ClearWorkingPages();
+            form.Pages->ClearWorkingPages();
             QFile::remove(page);
             state.ResumeTiming();
 
             tab->PageWriteBtn->click();
 
             state.PauseTiming();
-            if (form.WorkingPages.count() != 1 || form.CurrentPage != 0) {
+            if (form.Pages->WorkingPages.count() != 1 || form.Pages->CurrentPage != 0) {
                 state.SkipWithError("the page did not join the list");
                 break;
             }
