@@ -312,8 +312,8 @@ private:
     void databaseWriteFailed(const QString& kind);
     // The end of a successful save: its box, the activity line, the reset.
     void saveSucceeded(const QString& file);
-    // The chart PDF of the save could not be made: its box with the reason, its log line.
-    void pdfCreateFailed(const QString& file, const std::exception& error);
+    // Writes the chart PDF of `row`, logs "Pdf作成(kind)"; false (box shown) when it failed.
+    bool writeVolumeFile(const QString& file, const IndexRow& row, const QString& kind);
     // Saves as FilingState says; nullopt when the save was refused before it began.
     std::optional<bool> saveChart();
     // Finishes or rolls back the saves that a kill or a crash cut off (see SaveJournal).

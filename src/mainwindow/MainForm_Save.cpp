@@ -149,7 +149,10 @@ void TMainForm::databaseWriteFailed(const QString& kind) {
                 QStringLiteral("データベースへの書き込みに失敗しました。"));
 }
 
-void TMainForm::pdfCreateFailed(const QString& file, const std::exception& error) {
+namespace {
+
+// The chart PDF of a save could not be made: its box with the reason, its log line.
+void pdfCreateFailed(TMainForm& form, const QString& file, const std::exception& error) {
     const auto* writerError = dynamic_cast<const ChartPdfWriterError*>(&error);
     const int systemError = writerError ? writerError->systemError() : 0;
     QString box = QStringLiteral("PDFを作成できませんでした。");
@@ -159,7 +162,24 @@ void TMainForm::pdfCreateFailed(const QString& file, const std::exception& error
     QString log = QStringLiteral("*** ") + file + QStringLiteral(" Create Error");
     if (systemError != 0)
         log += QStringLiteral(" : ") + systemErrorText(systemError);
-    saveFailure(box, Dialogs::Ok, log, QStringLiteral("作成に失敗しました。"));
+    form.saveFailure(box, Dialogs::Ok, log, QStringLiteral("作成に失敗しました。"));
+}
+
+} // namespace
+
+bool TMainForm::writeVolumeFile(const QString& file, const IndexRow& row, const QString& kind) {
+    try {
+        WriteVolumePdf(VolumePath, &row);
+    } catch (const std::exception& e) {
+        // Nothing was written: the same chart can be saved again once the cause is mended.
+        pdfCreateFailed(*this, file, e);
+        return false;
+    }
+    stopHereWhenTestsAsk();
+    FilingState = TFilingState::Idle;
+    SaveButton->setEnabled(false);
+    WriteActivity(file + QStringLiteral(" : Pdf作成(") + kind + QLatin1Char(')'));
+    return true;
 }
 
 void TMainForm::saveSucceeded(const QString& file) {
@@ -261,17 +281,8 @@ bool TMainForm::SaveNewVolume() {
         return true;
     }
     const IndexRow row = SaveRow(now);
-    try {
-        WriteVolumePdf(VolumePath, &row);
-    } catch (const std::exception& e) {
-        // Nothing was written: the same chart can be saved again once the cause is mended.
-        pdfCreateFailed(file, e);
+    if (!writeVolumeFile(file, row, QStringLiteral("New")))
         return false;
-    }
-    stopHereWhenTestsAsk();
-    FilingState = TFilingState::Idle;
-    SaveButton->setEnabled(false);
-    WriteActivity(file + QStringLiteral(" : Pdf作成(New)"));
 
     try {
         Index.insertVolume(row); // its own transaction, rolled back on failure
@@ -318,16 +329,8 @@ bool TMainForm::SaveUpdateVolume() {
         return true;
     }
     const IndexRow row = SaveRow(SaveClock());
-    try {
-        WriteVolumePdf(VolumePath, &row);
-    } catch (const std::exception& e) {
-        pdfCreateFailed(file, e);
+    if (!writeVolumeFile(file, row, QStringLiteral("Update")))
         return false;
-    }
-    stopHereWhenTestsAsk();
-    FilingState = TFilingState::Idle;
-    SaveButton->setEnabled(false);
-    WriteActivity(file + QStringLiteral(" : Pdf作成(Update)"));
 
     try {
         // The file columns stay as they are. A row that vanished since the volume was
