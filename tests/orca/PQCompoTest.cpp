@@ -11,7 +11,26 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <chrono>
+#include <cstring>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
+#include <thread>
+
+// A stand-in for a slow name server: the one name below takes 400 ms to be found unknown; every
+// other name goes to the C library's resolver. Qt's host look-up calls getaddrinfo from its own
+// library, so this definition in the test program stands in for the C library's there.
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** result) {
+    if (node && std::strcmp(node, "slow-lookup.invalid") == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return EAI_NONAME;
+    }
+    using Lookup = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const auto real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, result);
+}
 
 namespace {
 
@@ -79,6 +98,21 @@ TEST(PQCompoTest, ConnectsOverTcpByHostName) {
     client->Connect();
     EXPECT_TRUE(client->Connected());
     EXPECT_EQ(queryValue(*client, QStringLiteral("SELECT 6*7")), QStringLiteral("42"));
+}
+
+TEST(PQCompoTest, AHostNameIsLookedUpWhileTheWindowThreadRuns) {
+    auto client = orcaClient(QStringLiteral("orca_utf8"));
+    client->Host = QStringLiteral("slow-lookup.invalid");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+
+    EXPECT_TRUE(errorOf<EPQConnectError>([&] { client->Connect(); })
+                    .startsWith(QStringLiteral(
+                        "could not translate host name \"slow-lookup.invalid\" to address")));
+    EXPECT_GT(ticks, 5); // the look-up did not hold the window thread
+    EXPECT_FALSE(client->Connected());
 }
 
 TEST(PQCompoTest, CallsThatDoNotFitTheStateAreRefused) {
