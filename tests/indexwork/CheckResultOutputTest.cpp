@@ -3,6 +3,7 @@
 // poppler's pdftotext).
 
 #include "IndexWindowFixture.h"
+#include "indexwork/DBRegChkForm.h"
 #include "indexwork/RichTextFile.h"
 #include "indexwork/TovaneExistForm.h"
 #include "support/CupsServer.h"
@@ -110,6 +111,34 @@ TEST_F(CheckOutputTest, PrintGoesToTheDefaultPrinterWithTheJobTitle) {
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString& line : form->ResultText().split(QLatin1Char('\n')))
         EXPECT_TRUE(text.contains(line)) << text.toStdString();
+}
+
+TEST_F(CheckOutputTest, RegistrationCheckSavesAndPrintsItsResult) {
+    CupsServer& cups = CupsServer::instance();
+    cups.clearJobs();
+    add(volume(1, 0));
+    writeFile(charts() + QStringLiteral("/1/控え.txt"), "stray");
+    TDBRegChkForm form(index, settings);
+    form.show();
+    form.PickFolder(charts());
+    QTest::mouseClick(form.ExecButton, Qt::LeftButton);
+    ASSERT_EQ(form.ResultText(), QStringLiteral("控え.txt is missing"));
+
+    const QString file = temp.file(QStringLiteral("登録確認.rtf"));
+    dialogs.fileAnswers.push_back({file});
+    form.SaveMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
+    EXPECT_EQ(readFile(file), richTextDocument(form.ResultText()));
+
+    form.PrintMenu->trigger();
+    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(' ').toStdString();
+    const QList<CupsServer::Job> jobs = cups.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, QStringLiteral("カルテのＤＢ登録確認"));
+    const QString pdf = temp.file(QStringLiteral("job.pdf"));
+    writeFile(pdf, jobs[0].data);
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(form.ResultText()));
 }
 
 TEST_F(CheckOutputTest, PrintWrapsALongLineWithinTheMarginsOfThePage) {

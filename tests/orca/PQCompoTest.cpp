@@ -3,8 +3,8 @@
 
 #include "orca/PQCompo.h"
 #include "OrcaTestServer.h"
-#include "pq/PQErrors.h"
 #include "orca/PQResultset.h"
+#include "pq/PQErrors.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
