@@ -54,7 +54,7 @@ private:
     struct Section {
         QByteArray header; // the "[...]" line
         QList<Line> lines;
-        // Only for a section of more than SmallSection lines (a template's have 21): hash of
+        // Only for a section of more than SmallSection lines (a template's items have 21): hash of
         // the folded key name -> the first line holding a key of that hash; names are compared
         // on lookup, and a line of another name there sends the search on. A small section is
         // searched line by line.
@@ -65,7 +65,7 @@ private:
     const QByteArray* find(QByteArrayView section, QByteArrayView key) const;
     const Section* findSection(QByteArrayView section) const;
     Section& sectionFor(QByteArrayView section);
-    static constexpr qsizetype SmallSection = 32;
+    static constexpr qsizetype SmallSection = 8;
     static qsizetype findKey(const Section& section, QByteArrayView key);
     static void addLine(Section& section, qsizetype at, const Line& line);
     void writeValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
