@@ -16,6 +16,8 @@ packages=(
   libvips-tools poppler-data img2pdf mupdf-tools hyperfine
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
+  lintian desktop-file-utils appstream dpkg-dev
+  at-spi2-core dbus-daemon python3-pyatspi
   cups-daemon cups-client libcups2-dev xdg-utils file
   locales
 )
