@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # check-package.sh [DEB]: checks the Debian package as a clinic's machine takes it: its file
 # list and dependencies, lintian, the desktop entry and the AppStream metainfo; then installs it
-# with dpkg -i, starts its desktop entry's command with a fresh home up to the first-start
-# question (answered いいえ), and removes the package again. Needs root (or sudo) to install.
+# with dpkg -i, starts its desktop entry's command with a fresh home (the first-start question,
+# いいえ, はい, the window, a second start) and removes the package again. Needs root (or sudo)
+# to install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls tovanefile_*_amd64.deb)}
@@ -58,5 +59,5 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/tovanefile.desktop | head
   sed -e 's/ *%[fFuUdDnNickvm]//g')
 # The desktop's own search path, without /usr/local, so that the installed program is started.
 PATH=/usr/bin:/bin tests/install/with-desktop.sh /usr/bin/python3 \
-  tests/install/first_start.py question $command
+  tests/install/first_start.py $command
 echo "package checked: $deb"

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Starts the workstation as a new user would, with a home folder of its own, no XDG folders
-and no TOVANE_PROGRAM_DIR, and reads its windows as a person (or a screen reader) does,
-through the accessibility bus. Run it under with-desktop.sh.
+"""first_start.py COMMAND...
 
-  first_start.py full COMMAND...      いいえ writes nothing; はい makes the workspace and
-                                      shows the window; the next start asks nothing
-  first_start.py question COMMAND...  the first start asks the question; いいえ ends it
+Starts the workstation as a new user would, with a home folder of its own, no XDG folders and
+no TOVANE_PROGRAM_DIR, and reads its windows as a person (or a screen reader) does, through
+the accessibility bus: the first start asks whether to make the workspace, いいえ ends the
+program with nothing written, はい makes the workspace and shows the window, and the next
+start asks nothing. Run it under with-desktop.sh.
 """
 import atexit
 import os
@@ -165,10 +165,8 @@ def answer_yes_then_start_again(command):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[1] not in ("full", "question"):
+    if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
-    command = sys.argv[2:]
-    answer_no(command)
-    if sys.argv[1] == "full":
-        answer_yes_then_start_again(command)
+    answer_no(sys.argv[1:])
+    answer_yes_then_start_again(sys.argv[1:])

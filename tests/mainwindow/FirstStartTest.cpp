@@ -41,14 +41,14 @@ protected:
     QString home() const { return temp.file(QStringLiteral("home")); }
     QString workspaceDir() const { return home() + QStringLiteral("/.local/share/TovaneFile"); }
     // Every file and folder below the home folder, hidden ones included.
-    QStringList homeEntries() const {
+    std::string homeEntries() const {
         QStringList entries;
         QDirIterator it(home(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             entries << QDir(home()).relativeFilePath(it.next());
         entries.sort();
-        return entries;
+        return entries.join(QLatin1Char(' ')).toStdString();
     }
 
     TempDir temp;
@@ -85,22 +85,23 @@ TEST_F(FirstStartTest, YesMakesTheWorkspaceAndTheNextStartAsksNothing) {
         EXPECT_EQ(start.form->StatusText(1),
                   QStringLiteral("スキャナーから読み込みしてください。"));
         EXPECT_EQ(start.form->Reg.Target, workspaceDir() + QStringLiteral("/Charts/"));
+
+        // What the first start made, before closing writes the lists back; no building
+        // folder is left.
+        const QDir ws(workspaceDir());
+        EXPECT_EQ(ws.entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot,
+                               QDir::Name | QDir::DirsFirst)
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  "Charts Database Export Import Log Paper Scanner Comment.txt Shiori.txt");
+        for (const char* list : {"Comment.txt", "Shiori.txt"})
+            EXPECT_EQ(QFileInfo(ws.filePath(QString::fromLatin1(list))).size(), 0) << list;
+        const QString demoIndex = temp.file(QStringLiteral("demo.sqb"));
+        createIndexFile(demoIndex);
+        EXPECT_EQ(schemaOf(ws.filePath(QStringLiteral("Database/WembaTovaneDb.sqb"))),
+                  schemaOf(demoIndex));
         start.form->close();
     }
-
-    const QDir ws(workspaceDir());
-    for (const char* folder : {"Scanner", "Database", "Import", "Log", "Export", "Paper", "Charts"})
-        EXPECT_TRUE(QFileInfo(ws.filePath(QString::fromLatin1(folder))).isDir()) << folder;
-    for (const char* list : {"Comment.txt", "Shiori.txt"}) {
-        EXPECT_TRUE(QFileInfo::exists(ws.filePath(QString::fromLatin1(list)))) << list;
-        EXPECT_EQ(QFileInfo(ws.filePath(QString::fromLatin1(list))).size(), 0) << list;
-    }
-    EXPECT_EQ(ws.entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).size(), 9)
-        << "no building folder is left";
-    const QString demoIndex = temp.file(QStringLiteral("demo.sqb"));
-    createIndexFile(demoIndex);
-    EXPECT_EQ(schemaOf(ws.filePath(QStringLiteral("Database/WembaTovaneDb.sqb"))),
-              schemaOf(demoIndex));
 
     dialogs.boxes.clear();
     const WorkstationStart again = startWorkstation(Workspace{programDir()});
@@ -116,7 +117,7 @@ TEST_F(FirstStartTest, NoEndsTheProgramWithNothingWritten) {
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_FALSE(start.form);
     EXPECT_EQ(start.exitCode, 0);
-    EXPECT_EQ(homeEntries(), QStringList());
+    EXPECT_EQ(homeEntries(), "");
 }
 
 // A workspace that was set up keeps the stop for its missing index: the program never makes
@@ -143,8 +144,7 @@ TEST_F(FirstStartTest, AWorkspaceThatCannotBeMadeStopsAndLeavesTheHomeAlone) {
                          QStringLiteral("\nに作成しますか？"),
                      QStringLiteral("Database を準備できませんでした。\nシステムを終了します。")}));
     EXPECT_FALSE(start.form);
-    EXPECT_EQ(homeEntries(),
-              (QStringList{QStringLiteral(".local"), QStringLiteral(".local/share")}));
+    EXPECT_EQ(homeEntries(), ".local .local/share");
 }
 
 } // namespace
