@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
+  qt6-translations-l10n
   libgl1-mesa-dev
   libsqlite3-dev sqlite3
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
