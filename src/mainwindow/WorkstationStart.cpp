@@ -33,8 +33,8 @@ bool createWorkspace(const Workspace& workspace) {
         built = false;
     }
 
-    // The Database folder, which holds the index, comes last: until it is in place the
-    // workspace has not been made.
+    // The Database folder, which holds the index, comes last, so that a workspace with an
+    // index is a complete one.
     QStringList moved;
     const QStringList names = {
         QStringLiteral("Scanner"),     QStringLiteral("Import"),     QStringLiteral("Log"),

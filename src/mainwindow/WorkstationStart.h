@@ -9,9 +9,10 @@
 class TMainForm;
 
 // Makes a workspace that does not exist yet: the folders Scanner, Database, Import, Log,
-// Export, Paper and Charts, empty Comment.txt and Shiori.txt, and an empty index file. Every
-// entry is built in a hidden folder first and moved into place with the index last, so a
-// failure leaves no workspace behind that would look set up. Returns false on a failure.
+// Export, Paper and Charts, empty Comment.txt and Shiori.txt, and an empty index file (the
+// same maker as the demo's). Every entry is built in a hidden folder inside the workspace
+// first and moved into place with the index last; on a failure what was placed is taken
+// back, so that no workspace is left that would look set up. Returns false on a failure.
 bool createWorkspace(const Workspace& workspace);
 
 struct WorkstationStart {
