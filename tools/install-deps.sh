@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
+  qt6-translations-l10n
   libgl1-mesa-dev
   libsqlite3-dev sqlite3
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
@@ -16,6 +17,8 @@ packages=(
   libvips-tools poppler-data img2pdf mupdf-tools hyperfine
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
+  lintian desktop-file-utils appstream dpkg-dev
+  at-spi2-core dbus-daemon python3-pyatspi
   cups-daemon cups-client libcups2-dev xdg-utils file
   locales
 )

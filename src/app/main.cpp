@@ -1,8 +1,9 @@
-// The chart workstation: creates the main window, runs its creation steps and the event
-// loop until the main window closes.
+// The chart workstation: finds the workspace (making it at the first start after asking),
+// creates the main window, runs its creation steps and the event loop until it closes.
 
 #include "core/Workspace.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/WorkstationStart.h"
 #include "platform/Application.h"
 
 #include <QFont>
@@ -18,9 +19,8 @@ int main(int argc, char** argv) {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
 
-    TMainForm form(Workspace{programDir()});
-    if (!form.FormCreate())
-        return 1;
-    form.show();
+    const WorkstationStart start = startWorkstation(Workspace{programDir()});
+    if (!start.form)
+        return start.exitCode;
     return app.exec();
 }

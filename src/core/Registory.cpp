@@ -67,13 +67,18 @@ TRegistory::TRegistory() {
     SetDefaults();
 }
 
+void TRegistory::setDefaultTarget(const QString& folder) {
+    defaultTarget_ = folder;
+    Target = folder;
+}
+
 void TRegistory::SetDefaults() {
     FileOpenDir = homeFolder();
     JpegType = TiffType = BitmapType = PngType = true;
     Sequence = 0;
     ImSize = 0;
     OrcaOnline = false;
-    Target = homeFolder();
+    Target = defaultTarget_.isEmpty() ? homeFolder() : defaultTarget_;
     L1Front = L1Back = L2Front = L2Back = L3Front = L3Back = L4Front = L4Back = QString();
     HPCode = QString();
     HPName = QString();

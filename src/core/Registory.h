@@ -25,6 +25,10 @@ public:
     void SetHPCode(const QString& code);
     void SetKaCode(const QString& code);
 
+    // The default of Target, used from now on by SetDefaults (and so by a Load that finds no
+    // settings): the home folder until a folder is given here. Target itself becomes it too.
+    void setDefaultTarget(const QString& folder);
+
     // The settings file: $XDG_CONFIG_HOME/Nadrel/TovaneFileLite20.reg, else
     // ~/.config/Nadrel/TovaneFileLite20.reg, unless another path was set.
     QString storePath() const;
@@ -64,4 +68,5 @@ private:
     template <class Self, class Visitor> static void visit(Self& self, Visitor&& visitor);
 
     QString storePath_;
+    QString defaultTarget_;
 };
