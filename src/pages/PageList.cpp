@@ -3,6 +3,8 @@
 
 #include "pages/PageList.h"
 
+#include "pages/ComingPictures.h"
+
 #include "core/Registory.h"
 #include "core/Workspace.h"
 
@@ -106,6 +108,9 @@ QMenu* menuOf(QAction* item) {
 
 TPageList::TPageList(TPageListHost& host, QObject* parent) : QObject(parent), host_(host) {
     setObjectName(QStringLiteral("Pages"));
+    pictures_ = new TComingPictures(
+        [this](const QString& path, const QImage& picture) { takeComingPicture(path, picture); },
+        this);
 }
 
 QWidget* TPageList::BuildTab(QWidget* parent) {
@@ -270,6 +275,7 @@ void TPageList::KeepScannerLeftovers() {
 }
 
 void TPageList::ResizePictures() {
+    FinishPictures();
     host_.setBusy(true);
     try {
         // With no pages the list is not rebuilt; its thumbnails still take the new size, so
@@ -351,7 +357,8 @@ void TPageList::holdBackScannerFiles(const QStringList& left) {
 }
 
 bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                              const QString& bookmark, const PageSource& source) {
+                              const QString& bookmark, const PageSource& source,
+                              Picture picture) {
     checkStoredImageName(name);
     // Image names are drawn at random per chart, so two charts share names by chance: only
     // the bytes read tell the same page from another one.
@@ -364,12 +371,17 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     const QString target = PagePath(file);
     if (!writeWholeFile(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
-    try {
-        AddPage(target, note, bookmark);
-    } catch (const PageError&) {
-        // A file in the Scanner folder that is no page would stop every later "取込" at it.
-        QFile::remove(target);
-        throw;
+    if (picture == Picture::Later) {
+        appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
+        laterPictures_ << target;
+    } else {
+        try {
+            AddPage(target, note, bookmark);
+        } catch (const PageError&) {
+            // A file in the Scanner folder that is no page would stop every later "取込" at it.
+            QFile::remove(target);
+            throw;
+        }
     }
     APageList& page = WorkingPages[WorkingPages.count() - 1];
     page.Source = source;
@@ -455,6 +467,7 @@ void TPageList::ListView1DragDrop(const QPoint& pos) {
     // While the list is being rebuilt its items are not yet those of the pages.
     if (dragSource_ < 0 || ListView1->count() != WorkingPages.count())
         return;
+    FinishPictures();
     QListWidgetItem* target = ListView1->itemAt(pos);
     const TWorkingPages::Span span =
         WorkingPages.dragMove(dragSource_, target ? ListView1->row(target) : -1);
@@ -475,6 +488,7 @@ void TPageList::PageDeleteClick() {
     deleteAllowed_ = false;
     if (WorkingPages.isEmpty())
         return;
+    FinishPictures();
     // A stale index, or a list still being rebuilt, deletes nothing.
     if (CurrentPage >= WorkingPages.count() || ListView1->count() != WorkingPages.count()) {
         deleteAllowed_ = true;
@@ -552,6 +566,7 @@ void TPageList::PageRedispMenuClick() {
     // cleared meanwhile would put the list out of step with them.
     if (host_.isBusy())
         return;
+    FinishPictures();
     host_.setStatus(1, QStringLiteral("少々お待ちください。"));
     host_.setBusy(true);
     QString failure;

@@ -48,6 +48,22 @@ QImage placeholderThumbnail(int side) {
     return square;
 }
 
+QImage comingThumbnail(int side) {
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(QColor(248, 248, 248));
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(208, 208, 208), 1));
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(176, 176, 176));
+    const int dot = std::max(2, side / 16);
+    for (int i = -1; i <= 1; ++i)
+        painter.drawEllipse(QPoint(side / 2 + i * 3 * dot, side / 2), dot, dot);
+    painter.end();
+    return square;
+}
+
 QImage loadThumbnail(const QString& path, int side) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 SelectionFixture::SelectionFixture() {
     QDir().mkpath(target());
@@ -117,4 +118,13 @@ QStringList errorMessages(const TMainForm& form) {
             messages << (mark < 0 ? line : line.mid(mark + 2));
     }
     return messages;
+}
+
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    ASSERT_EQ(from.size(), to.size());
+    QByteArray bytes = readFile(path);
+    const qsizetype at = bytes.indexOf(from);
+    ASSERT_GE(at, 0) << from.toStdString();
+    bytes.replace(at, from.size(), to);
+    writeFile(path, bytes);
 }

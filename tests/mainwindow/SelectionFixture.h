@@ -56,5 +56,7 @@ protected:
 
 // The file names of the working pages, in order.
 QStringList pageFiles(const TMainForm& form);
+// Overwrites bytes of a file in place, keeping its length and so every offset in it.
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to);
 // The error log's messages without their timestamps.
 QStringList errorMessages(const TMainForm& form);
