@@ -26,8 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -75,8 +75,8 @@ QByteArray scanJpeg(quint32 seed) {
 
 // Writes a volume of `pages` into its patient folder below `target` and indexes it; returns
 // the chart PDF's path.
-QString storeVolume(const Workspace& workspace, const QString& target, int patientNo,
-                    int volumeNo, const QList<ChartPageInput>& pages) {
+QString storeVolume(const Workspace& workspace, const QString& target, int patientNo, int volumeNo,
+                    const QList<ChartPageInput>& pages) {
     TPathString folder;
     folder.SetNumber(patientNo);
     const QString fileName = QStringLiteral("HP1_%1_%2_01.pdf").arg(patientNo).arg(volumeNo);
@@ -193,8 +193,8 @@ struct LargeVolume {
         }
         QList<ChartPageInput> pages;
         for (int i = 0; i < kLargePages; ++i)
-            pages.append({scans[i % 8], QString(),
-                          i % 10 == 0 ? QStringLiteral("栞%1").arg(i) : QString()});
+            pages.append(
+                {scans[i % 8], QString(), i % 10 == 0 ? QStringLiteral("栞%1").arg(i) : QString()});
         pdf = storeVolume(b.workspace, b.target, kLargePatient, kLargeVolume, pages);
         const QString folder = b.temp.filePath(QStringLiteral("extracted"));
         QDir().mkpath(folder);

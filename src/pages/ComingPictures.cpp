@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 PageFileStamp pageFileStamp(const QString& path) {
@@ -16,16 +18,13 @@ PageFileStamp pageFileStamp(const QString& path) {
 }
 
 TComingPictures::TComingPictures(Deliver deliver, QObject* parent)
-    : QObject(parent), deliver_(std::move(deliver)) {
-    connect(&watcher_, &QFutureWatcher<QImage>::resultsReadyAt, this, &TComingPictures::takeReady);
-    connect(&watcher_, &QFutureWatcher<QImage>::finished, this, &TComingPictures::takeReady);
-}
+    : QObject(parent), deliver_(std::move(deliver)) {}
 
 TComingPictures::~TComingPictures() {
     cancel();
 }
 
-void TComingPictures::start(const QStringList& paths, int side) {
+void TComingPictures::start(const QStringList& paths, int side, int first) {
     finish();
     cancel();
     if (paths.isEmpty())
@@ -37,31 +36,49 @@ void TComingPictures::start(const QStringList& paths, int side) {
     stamps_.clear();
     for (const QString& path : paths_)
         stamps_.append(pageFileStamp(path));
-    batch_ = std::make_unique<ThumbnailBatch>(paths_, side_);
-    watcher_.setFuture(batch_->future());
+    const int count = static_cast<int>(paths_.size());
+    first = std::clamp(first, 0, count);
+    for (const auto& [offset, length] : {std::pair{0, first}, std::pair{first, count - first}}) {
+        if (length == 0)
+            continue;
+        Part part;
+        part.offset = offset;
+        part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(offset, length), side_);
+        part.watcher = std::make_unique<QFutureWatcher<QImage>>();
+        connect(part.watcher.get(), &QFutureWatcher<QImage>::resultsReadyAt, this,
+                &TComingPictures::takeReady);
+        connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, this,
+                &TComingPictures::takeReady);
+        part.watcher->setFuture(part.batch->future());
+        parts_.push_back(std::move(part));
+    }
+}
+
+std::pair<const QFuture<QImage>*, int> TComingPictures::locate(int index) const {
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
+        if (index >= part->offset)
+            return {&part->batch->future(), index - part->offset};
+    return {nullptr, 0};
 }
 
 bool TComingPictures::pending() const {
-    return batch_ && next_ < paths_.size();
-}
-
-QStringList TComingPictures::waiting() const {
-    return pending() ? paths_.mid(next_) : QStringList();
+    return !parts_.empty() && next_ < paths_.size();
 }
 
 void TComingPictures::takeReady() {
     // A picture's taker may run window events (a box); the pictures arriving meanwhile wait
     // for this walk, so that they are still taken in order.
-    if (taking_ || !batch_)
+    if (taking_ || parts_.empty())
         return;
     taking_ = true;
-    const QFuture<QImage>& future = batch_->future();
     bool took = false;
-    while (batch_ && next_ < paths_.size() &&
-           (future.isResultReadyAt(next_) || future.isFinished())) {
+    while (!parts_.empty() && next_ < paths_.size()) {
+        const auto [future, at] = locate(next_);
+        if (!future->isResultReadyAt(at) && !future->isFinished())
+            break;
         const int index = next_++;
         const QString path = paths_.at(index);
-        QImage picture = future.isResultReadyAt(index) ? future.resultAt(index) : QImage();
+        QImage picture = future->isResultReadyAt(at) ? future->resultAt(at) : QImage();
         if (pageFileStamp(path) != stamps_.at(index))
             picture = loadThumbnail(path, side_); // the file changed since: made again
         deliver_(path, picture);
@@ -77,20 +94,23 @@ void TComingPictures::finish(int count) {
         const int all = static_cast<int>(paths_.size());
         return count < 0 ? all : std::min(all, count);
     }();
-    while (batch_ && next_ < target) {
+    while (!parts_.empty() && next_ < target) {
         takeReady();
-        if (!batch_ || next_ >= target)
+        if (parts_.empty() || next_ >= target)
             break;
         QEventLoop loop;
         connect(this, &TComingPictures::taken, &loop, &QEventLoop::quit);
-        connect(&watcher_, &QFutureWatcher<QImage>::finished, &loop, &QEventLoop::quit);
+        for (const Part& part : parts_)
+            connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, &loop,
+                    &QEventLoop::quit);
         loop.exec();
     }
 }
 
 void TComingPictures::cancel() {
-    watcher_.setFuture(QFuture<QImage>());
-    batch_.reset(); // cancels what has not begun and waits for the rest
+    for (Part& part : parts_)
+        part.watcher->disconnect(this);
+    parts_.clear(); // each batch cancels what has not begun and waits for the rest
     paths_.clear();
     stamps_.clear();
     next_ = 0;

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ThumbnailBatch;
 
@@ -34,13 +36,11 @@ public:
     TComingPictures(Deliver deliver, QObject* parent);
     ~TComingPictures() override;
 
-    // Starts the pictures of these page files at thumbnail side `side`. Pictures still
-    // coming from an earlier start are taken first.
-    void start(const QStringList& paths, int side);
+    // Starts the pictures of these page files at thumbnail side `side`, the first `first`
+    // of them ahead of the rest. Pictures still coming from an earlier start are taken first.
+    void start(const QStringList& paths, int side, int first = 0);
     // Whether some picture has not been taken yet.
     bool pending() const;
-    // The paths whose pictures have not been taken yet, in order.
-    QStringList waiting() const;
     // Takes the first `count` pictures (all when -1), waiting for those not made yet; window
     // events run meanwhile.
     void finish(int count = -1);
@@ -53,9 +53,18 @@ signals:
 private:
     void takeReady();
 
+    // One batch of the workers: its thumbnails come in blocks, so a short batch for the
+    // pictures wanted first keeps them from waiting for a block of the rest.
+    struct Part {
+        std::unique_ptr<ThumbnailBatch> batch;
+        std::unique_ptr<QFutureWatcher<QImage>> watcher;
+        int offset = 0;
+    };
+    // The part of picture `index`, and its index there.
+    std::pair<const QFuture<QImage>*, int> locate(int index) const;
+
     Deliver deliver_;
-    std::unique_ptr<ThumbnailBatch> batch_;
-    QFutureWatcher<QImage> watcher_;
+    std::vector<Part> parts_;
     QStringList paths_;
     QList<PageFileStamp> stamps_;
     int side_ = 0;

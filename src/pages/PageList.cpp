@@ -357,8 +357,7 @@ void TPageList::holdBackScannerFiles(const QStringList& left) {
 }
 
 bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                              const QString& bookmark, const PageSource& source,
-                              Picture picture) {
+                              const QString& bookmark, const PageSource& source, Picture picture) {
     checkStoredImageName(name);
     // Image names are drawn at random per chart, so two charts share names by chance: only
     // the bytes read tell the same page from another one.

@@ -117,7 +117,8 @@ public:
     // Starts making the pictures of the pages added with Picture::Later, in list order, on
     // the thumbnail workers; each replaces its page's "still coming" picture as it comes.
     void StartPictures();
-    // Waits for the pictures of the pages on the list's first screen (window events run).
+    // Waits for the pictures of the pages on the list's first screen when the pictures were
+    // started (window events run).
     void ShowFirstPictures();
     // Waits, busy, for every picture still coming, then reports an unreadable page. Every
     // command that changes the list (or files it) calls this first.
@@ -215,6 +216,7 @@ private:
     TComingPictures* pictures_ = nullptr;
     // The files of the pages added with Picture::Later and not yet started.
     QStringList laterPictures_;
+    int firstPictures_ = 0;
     // An unreadable page among the pictures of the last start: not found, waiting to be
     // reported, reported.
     enum class PictureFailure { None, Found, Reported };

@@ -17,7 +17,13 @@ void TPageList::StartPictures() {
     // Pictures of a volume selected before come first, and so does their report.
     FinishPictures();
     pictureFailure_ = PictureFailure::None;
-    pictures_->start(paths, ThumbNailList.side());
+    // The pages on the list's first screen go ahead of the rest.
+    const int last = lastRowOnScreen();
+    int first = 0;
+    while (first < paths.size() && WorkingPages.lastIndexOfName(paths.at(first)) <= last)
+        ++first;
+    firstPictures_ = first;
+    pictures_->start(paths, ThumbNailList.side(), first);
 }
 
 int TPageList::lastRowOnScreen() const {
@@ -35,15 +41,7 @@ int TPageList::lastRowOnScreen() const {
 }
 
 void TPageList::ShowFirstPictures() {
-    const int last = lastRowOnScreen();
-    int count = 0;
-    for (const QString& path : pictures_->waiting()) {
-        const int row = WorkingPages.lastIndexOfName(path);
-        if (row < 0 || row > last)
-            break;
-        ++count;
-    }
-    pictures_->finish(count);
+    pictures_->finish(firstPictures_);
 }
 
 void TPageList::FinishPictures() {

@@ -25,20 +25,25 @@ QString bookmarkOf(int page) {
 
 class LargeVolume : public SelectionFixture {
 protected:
-    // Patient 42's volume 1: 200 pages in seven colours, each with its own bookmark; the
-    // last page's image is the only one of its colour.
+    // Patient 42's volume 1: 200 grainy pages in seven colours, each with its own bookmark;
+    // the last page's image is the only one of its colour. The grain makes each picture cost
+    // a real decode, so that the pictures beyond the first screen are still being made when
+    // "選択" returns.
     void SetUp() override {
         const QColor colours[] = {Qt::red,  Qt::green,   Qt::blue,    Qt::yellow,
                                   Qt::cyan, Qt::magenta, Qt::darkGray};
         QList<StoredPage> pages;
         for (int i = 0; i < kPages; ++i)
-            pages.append({colours[i % 7], QString(), bookmarkOf(i)});
+            pages.append({colours[i % 7], QString(), bookmarkOf(i), true});
         pages.last().colour = QColor(90, 40, 10);
         volume = storeVolume(42, 1, pages);
     }
 
+    // The largest pictures, so that the first screen holds few pages.
     std::unique_ptr<TMainForm> openVolume() {
         auto form = startSelectionForm();
+        form->Reg.ImSize = 4;
+        form->Pages->ResetThumbnails();
         confirmPatient(*form, QStringLiteral("42"));
         selectVolume(*form, QStringLiteral("1"));
         return form;
@@ -65,6 +70,7 @@ TEST_F(LargeVolume, OpenedAndSavedAtOnceFilesEveryPageInOrder) {
         ASSERT_EQ(form->Pages->ListView1->item(i)->text(), bookmarkOf(i)) << i;
     EXPECT_TRUE(form->PidBtn->isEnabled());
     EXPECT_TRUE(form->SaveButton->isEnabled());
+    ASSERT_TRUE(form->Pages->PicturesPending());
 
     form->SaveButton->click(); // "上書", before the pictures are all in
     ASSERT_FALSE(dialogs.boxes.isEmpty());
@@ -84,7 +90,9 @@ TEST_F(LargeVolume, AnUnreadablePageFoundBehindTheWindowKeepsTheVolumeFromBeingR
 
     auto form = openVolume();
     ASSERT_EQ(form->Pages->WorkingPages.count(), kPages);
-    // "上書" at once; refused already when the pictures came quicker than the press.
+    // The window is free before the damaged page's picture is tried; "上書" at once.
+    ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    ASSERT_TRUE(form->SaveButton->isEnabled());
     form->SaveButton->click();
     waitForPictures(*form);
 
@@ -97,12 +105,17 @@ TEST_F(LargeVolume, AnUnreadablePageFoundBehindTheWindowKeepsTheVolumeFromBeingR
     EXPECT_EQ(readFile(volume), stored);
     // The damaged page keeps its place, shown as a page that cannot be read.
     const int side = form->Pages->ThumbNailList.side();
-    EXPECT_EQ(form->Pages->ListView1->item(kPages - 1)->icon().pixmap(side).toImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(form->Pages->ListView1->item(kPages - 1)
+                  ->icon()
+                  .pixmap(side)
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32),
               placeholderThumbnail(side));
 }
 
 TEST_F(LargeVolume, PagesTakenInWhileThePicturesAreMadeKeepEveryItemItsOwnPage) {
     auto form = openVolume();
+    ASSERT_TRUE(form->Pages->PicturesPending());
     writeJpegPage(workspace.scannerDir() + QStringLiteral("/scan1.jpg"), QColor(250, 128, 0));
     writeJpegPage(workspace.scannerDir() + QStringLiteral("/scan2.jpg"), QColor(0, 128, 250));
     form->ScannerRead->click(); // "取込", before the pictures are all in

@@ -16,6 +16,7 @@ struct StoredPage {
     QColor colour;
     QString note;
     QString bookmark;
+    bool grain = false; // a page at the default page size with a scanner's grain
 };
 
 class SelectionFixture : public MainFormFixture {
