@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -83,9 +84,20 @@ QImage loadThumbnail(const QString& path, int side) {
     return makeThumbnailImage(loadPageImage(path), side);
 }
 
+// The thumbnail workers have a pool of their own: Qt's raster painter hands parts of its work
+// to the global pool and waits for them, so a global pool busy with thumbnails would hold the
+// window's painting until they were all made.
+namespace {
+QThreadPool* thumbnailPool() {
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
+}
+} // namespace
+
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side) : paths_(paths) {
-    future_ = QtConcurrent::mapped(
-        paths_, [side](const QString& path) { return loadThumbnail(path, side); });
+    future_ = QtConcurrent::mapped(thumbnailPool(), paths_, [side](const QString& path) {
+        return loadThumbnail(path, side);
+    });
 }
 
 ThumbnailBatch::~ThumbnailBatch() {
