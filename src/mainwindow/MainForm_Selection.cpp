@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,13 +322,19 @@ bool TMainForm::loadSelectedVolume() {
     source.VolumeNo = VolumeNo;
     source.Position = 0;
     try {
-        // Every page joins at once with its caption; the pictures are made after.
-        ReadChartPdf(toNativePath(VolumePath), [this, &source](const ChartPdfPage& page) {
+        // Every page joins at once with its caption; the pictures are made after. The window
+        // repaints now and then while a long volume is read, not after every page: a repaint
+        // of the whole list costs more than a page.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        ReadChartPdf(toNativePath(VolumePath), [&](const ChartPdfPage& page) {
             if (Pages->AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source,
                                      TPageList::Picture::Later))
                 ++source.Position;
-            // The window repaints between pages of a long volume.
-            QCoreApplication::processEvents();
+            if (sinceEvents.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
         });
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -32,9 +32,30 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 const int captionBytes = 18;
+
+// Writes a stored page's copy whole or not at all (a temporary file renamed into place), but
+// without waiting for the disk: the chart PDF still holds the page, and a volume of 200 pages
+// would otherwise wait for 200 flushes.
+bool writePageCopy(const QString& path, const QByteArray& bytes) {
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
+            0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
 
 QString formatError() {
     return QStringLiteral("ファイル形式エラー");
@@ -368,7 +389,7 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
         file = freeStoredPageName();
     const QString target = PagePath(file);
-    if (!writeWholeFile(target, jpeg))
+    if (!writePageCopy(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     if (picture == Picture::Later) {
         appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
