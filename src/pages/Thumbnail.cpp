@@ -95,9 +95,8 @@ QThreadPool* thumbnailPool() {
 } // namespace
 
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side) : paths_(paths) {
-    future_ = QtConcurrent::mapped(thumbnailPool(), paths_, [side](const QString& path) {
-        return loadThumbnail(path, side);
-    });
+    future_ = QtConcurrent::mapped(
+        thumbnailPool(), paths_, [side](const QString& path) { return loadThumbnail(path, side); });
 }
 
 ThumbnailBatch::~ThumbnailBatch() {
