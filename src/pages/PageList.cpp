@@ -9,7 +9,6 @@
 #include "core/Workspace.h"
 
 #include "core/Cp932.h"
-#include "core/WholeFile.h"
 #include "pages/PageListView.h"
 #include "pages/ScannerLeftovers.h"
 #include "pages/Thumbnail.h"
