@@ -175,6 +175,10 @@ void overwriteUnchanged(benchmark::State& state, bool reencode) {
             form.PidBtn->click();
             form.VolNoEdit->setEditText(QStringLiteral("0"));
             form.SubNoBtn->click();
+            // The pictures of the opened volume are made before the timed press: "上書"
+            // would wait for them.
+            while (form.Pages->PicturesPending())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             QCoreApplication::processEvents();
             if (form.FilingState != TFilingState::Overwrite ||
                 form.Pages->WorkingPages.count() != kPages) {

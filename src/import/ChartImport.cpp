@@ -100,6 +100,7 @@ void TChartImport::ReadImportFile(const QString& path) {
 
 bool TChartImport::readShowingErrors(const QString& path) {
     QString failure;
+    host_.pages().FinishPictures();
     const int before = host_.pages().WorkingPages.count();
     try {
         ReadImportFile(path);

@@ -192,6 +192,8 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::FormClose() {
+    // The workers making a volume's pictures read the Scanner folder: they end first.
+    Pages->CancelPictures();
     if (!shown_)
         return;
     Reg.Save();

@@ -237,8 +237,8 @@ private:
     // back in the field refused.
     void refuseEntry(const QString& text, QWidget* field);
     void setStatusLineColor(const QColor& color);
-    // Loads the pages of the selected volume's chart PDF; false when it failed.
-    bool loadSelectedVolume();
+    bool loadSelectedVolume(); // false when the volume's pages could not all be read
+    void selectionFailed(const QString& failure); // then the volume is not open for "上書"
     void connectConfirmation();
     // Cancels the acceptance of the patient number (and the volume), as an edit of the number
     // box and "取込" do: selecting, saving, printing and erasing wait for "確認" again, which

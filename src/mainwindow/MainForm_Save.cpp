@@ -198,6 +198,11 @@ void TMainForm::saveSucceeded(const QString& file) {
 void TMainForm::SaveButtonClick() {
     if (writingVolume_ || savingChart_)
         return;
+    // The pictures of a volume just opened come first: a page they find unreadable closes
+    // the volume to "上書" (and disables the button) before anything is written.
+    Pages->FinishPictures();
+    if (!SaveButton->isEnabled())
+        return;
     // A second press of a double click waits in the event queue while the first one saves;
     // the button stays disabled until the save, its box and the reset have ended, so that it
     // finds nothing to press.

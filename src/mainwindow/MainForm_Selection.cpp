@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,16 @@ void TMainForm::connectSelection() {
     connect(PidBtn, &QPushButton::clicked, this, &TMainForm::PidBtnClick);
     connect(SubNoBtn, &QPushButton::clicked, this, &TMainForm::SubNoBtnClick);
     connect(ClearButton, &QPushButton::clicked, this, &TMainForm::ClearButtonClick);
+    // A page of the volume found unreadable after the window was freed fails its selection
+    // all the same; a volume no longer selected only gets the box and the log line.
+    connect(Pages, &TPageList::storedPageUnreadable, this,
+            [this](int patientNo, int volumeNo, const QString& failure) {
+                if (FilingState == TFilingState::Overwrite && patientNo == PatientNo &&
+                    volumeNo == VolumeNo)
+                    return selectionFailed(failure);
+                Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
+                AddError(QStringLiteral("*** ") + failure);
+            });
 }
 
 void TMainForm::ResetSelection() {
@@ -87,6 +98,7 @@ void TMainForm::ResetSelection() {
 }
 
 void TMainForm::ResetChart(TScannerReset scanner) {
+    Pages->CancelPictures();
     if (scanner == TScannerReset::ListPages)
         Pages->RemovePageFiles();
     else
@@ -210,6 +222,8 @@ void TMainForm::PidBtnClick() {
 void TMainForm::SubNoBtnClick() {
     if (!ShownPageMayBeLeft())
         return;
+    // The pictures of a volume selected before are made, and their failure told, first.
+    Pages->FinishPictures();
     const QString text = VolNoEdit->currentText();
     if (text.isEmpty())
         return refuseEntry(QStringLiteral("連番がありません。"), VolNoEdit);
@@ -308,32 +322,40 @@ bool TMainForm::loadSelectedVolume() {
     source.VolumeNo = VolumeNo;
     source.Position = 0;
     try {
-        ReadChartPdf(toNativePath(VolumePath), [this, &source](const ChartPdfPage& page) {
-            if (Pages->AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source))
+        // Every page joins at once with its caption; the pictures are made after. The window
+        // repaints now and then while a long volume is read, not after every page: a repaint
+        // of the whole list costs more than a page.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        ReadChartPdf(toNativePath(VolumePath), [&](const ChartPdfPage& page) {
+            if (Pages->AddStoredPage(page.jpeg, page.note, page.imageName, page.bookmark, source,
+                                     TPageList::Picture::Later))
                 ++source.Position;
-            // The window repaints between pages of a long volume.
-            QCoreApplication::processEvents();
+            if (sinceEvents.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
         });
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    if (failure.isEmpty()) {
+        PageControl->setCurrentWidget(Pagekakunin);
+        if (!Pages->WorkingPages.isEmpty())
+            Pages->ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    }
+    // Pages handed over before a failure get their pictures too. The first screen is shown
+    // before the window is freed; the rest follow on the workers.
+    Pages->StartPictures();
+    Pages->ShowFirstPictures();
     SetBusy(false);
 
     if (!failure.isEmpty()) {
-        // The file is not open for overwriting: a save must not replace a volume whose pages
-        // could not all be read back. Pages handed over before the failure stay.
-        FilingState = TFilingState::Idle;
-        SaveButton->setEnabled(false);
-        setStatusLineColor(statusWhite);
-        StatusMess1->clear();
-        StatusMess2->clear();
-        Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
-        AddError(QStringLiteral("*** ") + failure);
+        selectionFailed(failure);
         return false;
     }
 
     Pages->PageDeleteMenu->setEnabled(Pages->ListView1->count() > 0);
-    PageControl->setCurrentWidget(Pagekakunin);
     if (Pages->WorkingPages.isEmpty()) {
         Pages->CurrentPage = -1;
     } else {
@@ -342,5 +364,19 @@ bool TMainForm::loadSelectedVolume() {
         Pages->ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
         Pages->ListView1->setFocus();
     }
-    return true;
+    // An unreadable page among the first screen's fails the selection here.
+    Pages->ReportPictureFailure();
+    return FilingState == TFilingState::Overwrite;
+}
+
+void TMainForm::selectionFailed(const QString& failure) {
+    // The file is not open for overwriting: a save must not replace a volume whose pages
+    // could not all be read back. Pages handed over before the failure stay.
+    FilingState = TFilingState::Idle;
+    SaveButton->setEnabled(false);
+    setStatusLineColor(statusWhite);
+    StatusMess1->clear();
+    StatusMess2->clear();
+    Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
+    AddError(QStringLiteral("*** ") + failure);
 }

@@ -3,11 +3,12 @@
 
 #include "pages/PageList.h"
 
+#include "pages/ComingPictures.h"
+
 #include "core/Registory.h"
 #include "core/Workspace.h"
 
 #include "core/Cp932.h"
-#include "core/WholeFile.h"
 #include "pages/PageListView.h"
 #include "pages/ScannerLeftovers.h"
 #include "pages/Thumbnail.h"
@@ -30,9 +31,30 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 const int captionBytes = 18;
+
+// Writes a stored page's copy whole or not at all (a temporary file renamed into place), but
+// without waiting for the disk: the chart PDF still holds the page, and a volume of 200 pages
+// would otherwise wait for 200 flushes.
+bool writePageCopy(const QString& path, const QByteArray& bytes) {
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
+            0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
 
 QString formatError() {
     return QStringLiteral("ファイル形式エラー");
@@ -106,6 +128,9 @@ QMenu* menuOf(QAction* item) {
 
 TPageList::TPageList(TPageListHost& host, QObject* parent) : QObject(parent), host_(host) {
     setObjectName(QStringLiteral("Pages"));
+    pictures_ = new TComingPictures(
+        [this](const QString& path, const QImage& picture) { takeComingPicture(path, picture); },
+        this);
 }
 
 QWidget* TPageList::BuildTab(QWidget* parent) {
@@ -270,6 +295,7 @@ void TPageList::KeepScannerLeftovers() {
 }
 
 void TPageList::ResizePictures() {
+    FinishPictures();
     host_.setBusy(true);
     try {
         // With no pages the list is not rebuilt; its thumbnails still take the new size, so
@@ -351,7 +377,7 @@ void TPageList::holdBackScannerFiles(const QStringList& left) {
 }
 
 bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                              const QString& bookmark, const PageSource& source) {
+                              const QString& bookmark, const PageSource& source, Picture picture) {
     checkStoredImageName(name);
     // Image names are drawn at random per chart, so two charts share names by chance: only
     // the bytes read tell the same page from another one.
@@ -362,14 +388,19 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
         file = freeStoredPageName();
     const QString target = PagePath(file);
-    if (!writeWholeFile(target, jpeg))
+    if (!writePageCopy(target, jpeg))
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
-    try {
-        AddPage(target, note, bookmark);
-    } catch (const PageError&) {
-        // A file in the Scanner folder that is no page would stop every later "取込" at it.
-        QFile::remove(target);
-        throw;
+    if (picture == Picture::Later) {
+        appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
+        laterPictures_ << target;
+    } else {
+        try {
+            AddPage(target, note, bookmark);
+        } catch (const PageError&) {
+            // A file in the Scanner folder that is no page would stop every later "取込" at it.
+            QFile::remove(target);
+            throw;
+        }
     }
     APageList& page = WorkingPages[WorkingPages.count() - 1];
     page.Source = source;
@@ -455,6 +486,7 @@ void TPageList::ListView1DragDrop(const QPoint& pos) {
     // While the list is being rebuilt its items are not yet those of the pages.
     if (dragSource_ < 0 || ListView1->count() != WorkingPages.count())
         return;
+    FinishPictures();
     QListWidgetItem* target = ListView1->itemAt(pos);
     const TWorkingPages::Span span =
         WorkingPages.dragMove(dragSource_, target ? ListView1->row(target) : -1);
@@ -475,6 +507,7 @@ void TPageList::PageDeleteClick() {
     deleteAllowed_ = false;
     if (WorkingPages.isEmpty())
         return;
+    FinishPictures();
     // A stale index, or a list still being rebuilt, deletes nothing.
     if (CurrentPage >= WorkingPages.count() || ListView1->count() != WorkingPages.count()) {
         deleteAllowed_ = true;
@@ -552,6 +585,7 @@ void TPageList::PageRedispMenuClick() {
     // cleared meanwhile would put the list out of step with them.
     if (host_.isBusy())
         return;
+    FinishPictures();
     host_.setStatus(1, QStringLiteral("少々お待ちください。"));
     host_.setBusy(true);
     QString failure;

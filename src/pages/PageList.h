@@ -12,6 +12,7 @@
 #include <QString>
 
 class QAction;
+class TComingPictures;
 class QListWidget;
 class QWidget;
 class Scanner;
@@ -102,13 +103,31 @@ public:
     void EmptyFolder(const QString& folder);
     // Deletes the image files of the pages in the list; the files left are held back.
     void RemovePageFiles();
+    // When a stored page's picture is made: at once, or later on the thumbnail workers
+    // (StartPictures), the page showing a "still coming" picture meanwhile.
+    enum class Picture { Now, Later };
     // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
     // appends it with `source` (origin, volume, place) and what it was read with. A page read
     // before (the same image name and bytes) is passed over and false returned; another page
     // whose name is taken by a file or a page is stored under a fresh free name. Throws
     // PageError for a name that is not one plain file name, before anything is written.
     bool AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
-                       const QString& bookmark, const PageSource& source);
+                       const QString& bookmark, const PageSource& source,
+                       Picture picture = Picture::Now);
+    // Starts making the pictures of the pages added with Picture::Later, in list order, on
+    // the thumbnail workers; each replaces its page's "still coming" picture as it comes.
+    void StartPictures();
+    // Waits for the pictures of the pages on the list's first screen when the pictures were
+    // started (window events run).
+    void ShowFirstPictures();
+    // Waits, busy, for every picture still coming, then reports an unreadable page. Every
+    // command that changes the list (or files it) calls this first.
+    void FinishPictures();
+    // Stops the pictures still coming and waits for the workers (before the page files go).
+    void CancelPictures();
+    bool PicturesPending() const;
+    // Reports a stored page whose picture could not be made, once the window is not busy.
+    void ReportPictureFailure();
     void SelectPageByName(const QString& file);
     // Files of the Scanner folder that could not be deleted: each is logged, one box says how
     // many, and every later read of the folder passes over them while they stay as they are.
@@ -135,6 +154,11 @@ public:
     // so) or missing. Throws PageError for an unreadable image.
     bool AddScannerFile(const QString& name);
 
+signals:
+    // A page of the volume `volumeNo` of `patientNo`, added with its picture to come, cannot
+    // be read; `message` is the reason shown.
+    void storedPageUnreadable(int patientNo, int volumeNo, const QString& message);
+
 public slots:
     void PagekakuninShow();
     void ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -160,6 +184,10 @@ public slots:
 
 private:
     void connectAcquisition();
+    // A picture that was still coming: it takes its page's place, wherever the page is now.
+    void takeComingPicture(const QString& path, QImage picture);
+    // The last list row shown on the list's first screen; -1 when none.
+    int lastRowOnScreen() const;
     // Appends a page whose thumbnail is made already; throws PageError for a null one.
     void appendPage(const QString& file, const QString& note, const QString& bookmark,
                     const QImage& thumbnail);
@@ -185,4 +213,13 @@ private:
     int dragSource_ = -1;
     bool fillingList_ = false;
     int heldBack_ = 0;
+    TComingPictures* pictures_ = nullptr;
+    // The files of the pages added with Picture::Later and not yet started.
+    QStringList laterPictures_;
+    int firstPictures_ = 0;
+    // An unreadable page among the pictures of the last start: not found, waiting to be
+    // reported, reported.
+    enum class PictureFailure { None, Found, Reported };
+    PictureFailure pictureFailure_ = PictureFailure::None;
+    PageSource failedSource_;
 };

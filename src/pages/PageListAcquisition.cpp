@@ -97,6 +97,7 @@ QString TPageList::ImageFileFilter() const {
 void TPageList::ScannerReadClick() {
     if (!host_.shownPageMayBeLeft())
         return;
+    FinishPictures();
     // The patient number must be confirmed again after new pages, and the same number may be.
     host_.cancelConfirmation();
     host_.setBusy(true);
@@ -160,6 +161,7 @@ void TPageList::AddScannerFiles(const QStringList& patterns) {
 }
 
 bool TPageList::AddScannerFile(const QString& name) {
+    FinishPictures();
     heldBack_ = 0;
     if (!HasPageFile(name))
         addFolderFiles({name});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -48,6 +49,22 @@ QImage placeholderThumbnail(int side) {
     return square;
 }
 
+QImage comingThumbnail(int side) {
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(QColor(248, 248, 248));
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(208, 208, 208), 1));
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(176, 176, 176));
+    const int dot = std::max(2, side / 16);
+    for (int i = -1; i <= 1; ++i)
+        painter.drawEllipse(QPoint(side / 2 + i * 3 * dot, side / 2), dot, dot);
+    painter.end();
+    return square;
+}
+
 QImage loadThumbnail(const QString& path, int side) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -67,9 +84,19 @@ QImage loadThumbnail(const QString& path, int side) {
     return makeThumbnailImage(loadPageImage(path), side);
 }
 
+// The thumbnail workers have a pool of their own: Qt's raster painter hands parts of its work
+// to the global pool and waits for them, so a global pool busy with thumbnails would hold the
+// window's painting until they were all made.
+namespace {
+QThreadPool* thumbnailPool() {
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
+}
+} // namespace
+
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side) : paths_(paths) {
     future_ = QtConcurrent::mapped(
-        paths_, [side](const QString& path) { return loadThumbnail(path, side); });
+        thumbnailPool(), paths_, [side](const QString& path) { return loadThumbnail(path, side); });
 }
 
 ThumbnailBatch::~ThumbnailBatch() {

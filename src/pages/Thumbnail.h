@@ -18,6 +18,9 @@ QImage makeThumbnailImage(const QImage& page, int side);
 // with a cross, so that the page keeps its place and can still be picked or moved.
 QImage placeholderThumbnail(int side);
 
+// The picture that stands in the list for a page whose thumbnail is still being made.
+QImage comingThumbnail(int side);
+
 // The thumbnail of an image file; a null image when the file cannot be read.
 QImage loadThumbnail(const QString& path, int side);
 
@@ -35,6 +38,8 @@ public:
     // The thumbnail of file `index` (null when unreadable). Until it is ready, pending window
     // events run, so the window stays alive and the list fills in as thumbnails arrive.
     QImage take(int index);
+    // The work itself, to watch the thumbnails arrive; results are kept in list order.
+    const QFuture<QImage>& future() const { return future_; }
 
 private:
     QStringList paths_;

@@ -30,7 +30,7 @@ struct PageSource {
     int VolumeNo = -1;
     int Position = -1;     // stored: its place among the pages read from that volume, from 0
     QString ImageName;     // stored, import: its image name in the chart PDF
-    QByteArray ReadDigest; // stored, import: the SHA-256 of the JPEG bytes read
+    QByteArray ReadDigest; // stored, import: the BLAKE2b-256 of the JPEG bytes read
     QString ReadNote;      // stored: the note and bookmark read
     QString ReadBookmark;
 };

@@ -12,8 +12,32 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page of the default page size in one colour with a scanner's grain, which makes its JPEG
+// cost a real decode.
+QByteArray grainyJpeg(const QColor& colour) {
+    QImage image = solidPage(colour, QSize(633, 896));
+    QRandomGenerator random(colour.rgb());
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(25)) - 12;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + grain, 255), qBound(0, qGreen(p) + grain, 255),
+                           qBound(0, qBlue(p) + grain, 255));
+        }
+    }
+    return encodeJpeg(image, 90);
+}
+
+} // namespace
 
 SelectionFixture::SelectionFixture() {
     QDir().mkpath(target());
@@ -55,9 +79,17 @@ QString SelectionFixture::writeChart(const QString& path, const QList<StoredPage
     const QString sources = temp.file(QStringLiteral("sources/") + QFileInfo(path).fileName());
     QDir().mkpath(sources);
     QList<ChartPageInput> inputs;
+    QHash<QRgb, QByteArray> grainy;
     for (int i = 0; i < pages.size(); ++i) {
         const QString image = sources + QStringLiteral("/%1.jpg").arg(i);
-        writeJpegPage(image, pages[i].colour);
+        if (pages[i].grain) {
+            const QRgb colour = pages[i].colour.rgb();
+            if (!grainy.contains(colour))
+                grainy.insert(colour, grainyJpeg(pages[i].colour));
+            writeFile(image, grainy.value(colour));
+        } else {
+            writeJpegPage(image, pages[i].colour);
+        }
         inputs.append({image, pages[i].note, pages[i].bookmark});
     }
     TPdfWriteForm writer;
@@ -117,4 +149,13 @@ QStringList errorMessages(const TMainForm& form) {
             messages << (mark < 0 ? line : line.mid(mark + 2));
     }
     return messages;
+}
+
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    ASSERT_EQ(from.size(), to.size());
+    QByteArray bytes = readFile(path);
+    const qsizetype at = bytes.indexOf(from);
+    ASSERT_GE(at, 0) << from.toStdString();
+    bytes.replace(at, from.size(), to);
+    writeFile(path, bytes);
 }

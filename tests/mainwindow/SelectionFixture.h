@@ -16,6 +16,7 @@ struct StoredPage {
     QColor colour;
     QString note;
     QString bookmark;
+    bool grain = false; // a page at the default page size with a scanner's grain
 };
 
 class SelectionFixture : public MainFormFixture {
@@ -56,5 +57,7 @@ protected:
 
 // The file names of the working pages, in order.
 QStringList pageFiles(const TMainForm& form);
+// Overwrites bytes of a file in place, keeping its length and so every offset in it.
+void patchFile(const QString& path, const QByteArray& from, const QByteArray& to);
 // The error log's messages without their timestamps.
 QStringList errorMessages(const TMainForm& form);

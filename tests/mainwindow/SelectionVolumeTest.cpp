@@ -7,6 +7,7 @@
 #include "core/PathString.h"
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
+#include "pages/Thumbnail.h"
 #include "patient/PatientTab.h"
 #include "support/PageListTestFiles.h"
 
@@ -59,16 +60,6 @@ protected:
 // The colour a person sees at the line's edge, where no text is drawn.
 QColor background(QLineEdit* line) {
     return line->grab().toImage().pixelColor(1, 1);
-}
-
-// Overwrites bytes of a file in place, keeping its length and so every offset in it.
-void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
-    ASSERT_EQ(from.size(), to.size());
-    QByteArray bytes = readFile(path);
-    const qsizetype at = bytes.indexOf(from);
-    ASSERT_GE(at, 0) << from.toStdString();
-    bytes.replace(at, from.size(), to);
-    writeFile(path, bytes);
 }
 
 } // namespace
@@ -310,11 +301,15 @@ TEST_F(SelectionVolumes, AVolumeThatFailsHalfwayIsNotOpenForOverwriting) {
     // Saving now would replace the stored volume by a part of it.
     EXPECT_EQ(form->FilingState, TFilingState::Idle);
     EXPECT_FALSE(form->SaveButton->isEnabled());
-    // The pages read before the damaged one stay; the damaged one leaves no file behind,
-    // where every later "取込" would stop at it.
-    EXPECT_EQ(form->Pages->WorkingPages.count(), 3);
-    EXPECT_EQ(form->Pages->ListView1->count(), 3);
-    EXPECT_EQ(scannerFiles().size(), 3);
+    // Every page keeps its place; the damaged one shows as a page that cannot be read, and
+    // being a page of the list, a later "取込" passes over its file.
+    EXPECT_EQ(form->Pages->WorkingPages.count(), 4);
+    ASSERT_EQ(form->Pages->ListView1->count(), 4);
+    const int side = form->Pages->ThumbNailList.side();
+    EXPECT_EQ(form->Pages->ListView1->item(3)->icon().pixmap(side).toImage().convertToFormat(
+                  QImage::Format_RGB32),
+              placeholderThumbnail(side));
+    EXPECT_EQ(scannerFiles().size(), 4);
     EXPECT_TRUE(form->PidBtn->isEnabled());
 }
 

@@ -1,0 +1,117 @@
+#include "pages/ComingPictures.h"
+
+#include "pages/Thumbnail.h"
+
+#include <QEventLoop>
+#include <QFile>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+PageFileStamp pageFileStamp(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            quint64(info.st_ino)};
+}
+
+TComingPictures::TComingPictures(Deliver deliver, QObject* parent)
+    : QObject(parent), deliver_(std::move(deliver)) {}
+
+TComingPictures::~TComingPictures() {
+    cancel();
+}
+
+void TComingPictures::start(const QStringList& paths, int side, int first) {
+    finish();
+    cancel();
+    if (paths.isEmpty())
+        return;
+    paths_ = paths;
+    side_ = side;
+    next_ = 0;
+    // Stamped before any decode begins: a write after this changes the stamp.
+    stamps_.clear();
+    for (const QString& path : paths_)
+        stamps_.append(pageFileStamp(path));
+    const int count = static_cast<int>(paths_.size());
+    first = std::clamp(first, 0, count);
+    for (const auto& [offset, length] : {std::pair{0, first}, std::pair{first, count - first}}) {
+        if (length == 0)
+            continue;
+        Part part;
+        part.offset = offset;
+        part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(offset, length), side_);
+        part.watcher = std::make_unique<QFutureWatcher<QImage>>();
+        connect(part.watcher.get(), &QFutureWatcher<QImage>::resultsReadyAt, this,
+                &TComingPictures::takeReady);
+        connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, this,
+                &TComingPictures::takeReady);
+        part.watcher->setFuture(part.batch->future());
+        parts_.push_back(std::move(part));
+    }
+}
+
+std::pair<const QFuture<QImage>*, int> TComingPictures::locate(int index) const {
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
+        if (index >= part->offset)
+            return {&part->batch->future(), index - part->offset};
+    return {nullptr, 0};
+}
+
+bool TComingPictures::pending() const {
+    return !parts_.empty() && next_ < paths_.size();
+}
+
+void TComingPictures::takeReady() {
+    // A picture's taker may run window events (a box); the pictures arriving meanwhile wait
+    // for this walk, so that they are still taken in order.
+    if (taking_ || parts_.empty())
+        return;
+    taking_ = true;
+    bool took = false;
+    while (!parts_.empty() && next_ < paths_.size()) {
+        const auto [future, at] = locate(next_);
+        if (!future->isResultReadyAt(at) && !future->isFinished())
+            break;
+        const int index = next_++;
+        const QString path = paths_.at(index);
+        QImage picture = future->isResultReadyAt(at) ? future->resultAt(at) : QImage();
+        if (pageFileStamp(path) != stamps_.at(index))
+            picture = loadThumbnail(path, side_); // the file changed since: made again
+        deliver_(path, picture);
+        took = true;
+    }
+    taking_ = false;
+    if (took)
+        emit taken();
+}
+
+void TComingPictures::finish(int count) {
+    const int target = [&] {
+        const int all = static_cast<int>(paths_.size());
+        return count < 0 ? all : std::min(all, count);
+    }();
+    while (!parts_.empty() && next_ < target) {
+        takeReady();
+        if (parts_.empty() || next_ >= target)
+            break;
+        QEventLoop loop;
+        connect(this, &TComingPictures::taken, &loop, &QEventLoop::quit);
+        for (const Part& part : parts_)
+            connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, &loop,
+                    &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void TComingPictures::cancel() {
+    for (Part& part : parts_)
+        part.watcher->disconnect(this);
+    parts_.clear(); // each batch cancels what has not begun and waits for the rest
+    paths_.clear();
+    stamps_.clear();
+    next_ = 0;
+}
