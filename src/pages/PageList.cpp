@@ -323,7 +323,9 @@ void TPageList::ClearWorkingPages() {
 }
 
 void TPageList::EmptyFolder(const QString& folder) {
-    holdBackScannerFiles(emptyFolder(folder));
+    const QStringList left = emptyFolder(folder);
+    emit pageFileChanged(QString());
+    holdBackScannerFiles(left);
 }
 
 void TPageList::RemovePageFiles() {
@@ -333,6 +335,7 @@ void TPageList::RemovePageFiles() {
         if (!removeFolderFile(path) && !left.contains(path))
             left << path;
     }
+    emit pageFileChanged(QString());
     holdBackScannerFiles(left);
 }
 
@@ -362,7 +365,9 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
         file = freeStoredPageName();
     const QString target = PagePath(file);
-    if (!writeWholeFile(target, jpeg))
+    const bool written = writeWholeFile(target, jpeg);
+    emit pageFileChanged(file);
+    if (!written)
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     try {
         AddPage(target, note, bookmark);
@@ -501,7 +506,9 @@ void TPageList::PageDeleteClick() {
 void TPageList::putDeletedPageAside(int row, const QString& fileName) {
     const QString path = PagePath(fileName);
     const QString page = QString::number(row + 1) + QStringLiteral(" ページ目を");
-    switch (moveScannerFile(path, host_.scannerKeepFolder())) {
+    const ScannerFileMove move = moveScannerFile(path, host_.scannerKeepFolder());
+    emit pageFileChanged(fileName);
+    switch (move) {
     case ScannerFileMove::Trashed:
         host_.setStatus(1, page + QStringLiteral("ごみ箱に移しました。"));
         break;

@@ -135,6 +135,11 @@ public:
     // so) or missing. Throws PageError for an unreadable image.
     bool AddScannerFile(const QString& name);
 
+signals:
+    // This area wrote or removed the page file `fileName` of the Scanner folder; an empty
+    // name: every file of the folder may have changed.
+    void pageFileChanged(const QString& fileName);
+
 public slots:
     void PagekakuninShow();
     void ListView1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
