@@ -67,7 +67,13 @@ void TPagePrefetch::Want(const QStringList& paths, double zoom) {
         if (!kept && !(path == running_ && !runningDropped_))
             queue_.append(path);
     }
-    startNext();
+    startSoon();
+}
+
+void TPagePrefetch::startSoon() {
+    // Once the events queued now have run: the page just shown is painted before a decode
+    // takes the other core.
+    QMetaObject::invokeMethod(this, &TPagePrefetch::startNext, Qt::QueuedConnection);
 }
 
 void TPagePrefetch::Drop(const QString& path) {
@@ -143,5 +149,5 @@ void TPagePrefetch::collect() {
     // A failed decode is forgotten: the page then loads when it is shown.
     if (!runningDropped_ && enabled_ && !ready->page.isNull())
         store(path, std::move(*ready));
-    startNext();
+    startSoon();
 }

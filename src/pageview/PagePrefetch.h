@@ -74,6 +74,7 @@ private:
         TReadyPage page;
     };
     void startNext();
+    void startSoon();
     // Takes the finished decode of the worker, if there is one, and starts the next.
     void collect();
     void store(const QString& path, TReadyPage page);
