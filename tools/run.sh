@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the demo workspace (./demo) when missing and starts
-# the workstation on it. The demo has its own settings (demo/config); a real installation's
-# settings are never touched.
+# Installs what is missing, builds the program, makes the demo workspace (./demo) when missing
+# and starts the workstation on it. The demo has its own settings (demo/config); a real
+# installation's settings are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset default
-cmake --build --preset default
+# Only the program and the demo maker with the libraries they link, not the test programs
+# (tools/test.sh builds those).
+cmake --build --preset default --target tovanefile tovane-make-demo
 build/tools/demo/tovane-make-demo demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display is available. Start the workstation in a virtual display with:" >&2

@@ -1,23 +1,26 @@
 // "ＯＲＣＡ情報の取込み" for a connected patient on a local server: the press of the button on
 // the main window until the patient tab's fields are filled (the query of TBL_PTINF, reading
-// the row through Shift-JIS, filling both groups). The query alone through the client is
-// measured beside it, so the window's share shows.
+// the row through Shift-JIS, filling both groups), as real time. The query alone through the
+// client and one repaint of the shown window are measured beside it, so the window's share
+// shows.
 //
 // Starts a PostgreSQL server of its own (as the tests do) and runs offscreen in a temporary
 // workspace; no settings of the user are read or written.
 #include "BenchDialogs.h"
-#include "support/PgTestServer.h"
 #include "index/IndexFile.h"
 #include "mainwindow/MainForm.h"
 #include "orca/OrcaForm.h"
 #include "orca/OrcaLink.h"
 #include "orca/PQCompo.h"
 #include "patient/PatientTab.h"
+#include "support/PgTestServer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -39,7 +42,9 @@ void connectToServer(TPQCompo& sql) {
     sql.Connect();
 }
 
-void BM_ImportButton(benchmark::State& state) {
+// The main window shown on the patient tab, the number 1001 confirmed and ORCA logged in;
+// `run` is given the window.
+template <class Run> void withPatientTab(benchmark::State& state, Run run) {
     QTemporaryDir temp;
     qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
     const Workspace workspace{temp.filePath(QStringLiteral("program"))};
@@ -55,10 +60,21 @@ void BM_ImportButton(benchmark::State& state) {
         form.Reg.OrcaOnline = true;
         form.IdEdit->setText(QString::number(kPatient));
         form.PidBtn->click();
+        form.PageControl->setCurrentWidget(form.KanjaKihon);
         connectToServer(*form.OrcaLink->OrcaForm->OrcaSql);
+        QCoreApplication::processEvents();
+        run(form, dialogs);
+    }
+    Dialogs::install(nullptr);
+}
 
+void BM_ImportButton(benchmark::State& state) {
+    withPatientTab(state, [&](TMainForm& form, const BenchDialogs& dialogs) {
         for (auto _ : state) {
+            state.PauseTiming();
             form.PatientTab->PName->clear();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
             form.PatientTab->GetOrcaBtn->click();
             benchmark::DoNotOptimize(form.PatientTab->PName->text());
         }
@@ -67,10 +83,18 @@ void BM_ImportButton(benchmark::State& state) {
                 ("the import did not fill the patient tab; last box: " + dialogs.lastBox)
                     .toStdString()
                     .c_str());
-    }
-    Dialogs::install(nullptr);
+    });
 }
-BENCHMARK(BM_ImportButton)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ImportButton)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One repaint of the whole main window as the import shows it, on the patient tab.
+void BM_RepaintWindow(benchmark::State& state) {
+    withPatientTab(state, [&](TMainForm& form, const BenchDialogs&) {
+        for (auto _ : state)
+            form.repaint();
+    });
+}
+BENCHMARK(BM_RepaintWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_QueryOnly(benchmark::State& state) {
     TPQCompo sql;
@@ -82,7 +106,7 @@ void BM_QueryOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(record.NAME);
     }
 }
-BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

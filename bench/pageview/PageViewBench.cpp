@@ -1,7 +1,8 @@
 // The tab "ページ" on a 2480 x 3508 scanned page (A4 at 300 dpi, a scanner JPEG at quality 90),
 // through the main window: the next page shown and painted beside the in-process decode of the
-// same file; a pen segment at zoom 1.0 with its repaint; a quarter turn; the undo store after
-// 50 pen strokes; the view's peak memory at zoom 5.64.
+// same file; the next page and a far page among twelve, with pages decoded ahead and without;
+// a pen segment at zoom 1.0 with its repaint; a quarter turn; the undo store after 50 pen
+// strokes; the view's peak memory at zoom 5.64.
 #include "BenchDialogs.h"
 #include "BenchScan.h"
 #include "imaging/JpegCodec.h"
@@ -10,10 +11,12 @@
 #include "mainwindow/MainForm.h"
 #include "pages/PageList.h"
 #include "pageview/PageCanvas.h"
+#include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -24,6 +27,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
@@ -36,15 +40,26 @@ const QByteArray& scan() {
     return bytes;
 }
 
-// A shown main window with two pages of the scan (A.jpg and B.jpg), the first picked and
-// shown on the tab "ページ".
+// Twelve different scans, each made from its own seed.
+const QList<QByteArray>& twelveScans() {
+    static const QList<QByteArray> scans = [] {
+        QList<QByteArray> made;
+        for (quint32 seed = 11; seed < 23; ++seed)
+            made.append(makeBenchScan(seed));
+        return made;
+    }();
+    return scans;
+}
+
+// A shown main window with two pages of the scan (A.jpg and B.jpg), or with the twelve
+// different scans (P0.jpg to P11.jpg), the first picked and shown on the tab "ページ".
 struct Window {
     QTemporaryDir temp;
     Workspace workspace{temp.filePath(QStringLiteral("program"))};
     BenchDialogs dialogs;
     std::unique_ptr<TMainForm> form;
 
-    Window() {
+    explicit Window(bool twelve = false) {
         qputenv("XDG_CONFIG_HOME", temp.filePath(QStringLiteral("config")).toLocal8Bit());
         QDir().mkpath(workspace.scannerDir());
         QDir().mkpath(workspace.databaseDir());
@@ -54,11 +69,16 @@ struct Window {
         form->FormCreate();
         form->resize(1280, 900);
         form->show();
-        for (const char* latin : {"A.jpg", "B.jpg"}) {
-            const QString name = QString::fromLatin1(latin);
+        QList<std::pair<QString, QByteArray>> pages;
+        if (twelve)
+            for (int i = 0; i < 12; ++i)
+                pages.append({QStringLiteral("P%1.jpg").arg(i), twelveScans().at(i)});
+        else
+            pages = {{QStringLiteral("A.jpg"), scan()}, {QStringLiteral("B.jpg"), scan()}};
+        for (const auto& [name, bytes] : pages) {
             QFile file(workspace.scannerDir() + QLatin1Char('/') + name);
             file.open(QIODevice::WriteOnly);
-            file.write(scan());
+            file.write(bytes);
             file.close();
             form->Pages->AddPage(name, QString(), QString());
         }
@@ -73,6 +93,25 @@ struct Window {
     }
     QString path(const char* name) const {
         return workspace.scannerDir() + QLatin1Char('/') + QLatin1String(name);
+    }
+    // The shown page stays up for 300 ms, the window free meanwhile.
+    static void stayUp() {
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // A click on the page's item in the list, the tab "ページ" shown and painted.
+    void showFromList(int row) const {
+        QListWidget* list = form->Pages->ListView1;
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+        form->PageControl->setCurrentWidget(form->Kanjakakunin);
+        form->PageView->canvas()->repaint();
     }
     void mouse(QEvent::Type type, QPoint at) const {
         QMouseEvent event(type, at, form->PageView->canvas()->mapToGlobal(at), Qt::LeftButton,
@@ -117,6 +156,51 @@ void BM_ShowNextPage(benchmark::State& state) {
         state.SkipWithError("a page only looked at was written");
 }
 BENCHMARK(BM_ShowNextPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "次頁" on twelve different pages, each shown for 300 ms (not timed) before it is left: the
+// next page shown and painted. After the last page the walk starts again at the first
+// outside the timing, so the pages seen outnumber those a cache of three can hold.
+void BM_NextPageReady(benchmark::State& state) {
+    Window window(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (window.form->Pages->CurrentPage == 11) {
+            window.form->Pages->CurrentPage = 0;
+            window.form->PageTab->KanjakakuninShow();
+        }
+        Window::stayUp();
+        state.ResumeTiming();
+        window.form->PageTools.AfterBtn->click();
+        window.form->PageView->canvas()->repaint();
+    }
+}
+BENCHMARK(BM_NextPageReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click in "一覧" on a far page after the shown one was up for 300 ms, the tab "ページ"
+// then shown and painted: pages 1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12, each jump at least
+// four pages. With `prefetch` off every page loads when it is shown.
+void farPages(benchmark::State& state, bool prefetch) {
+    Window window(true);
+    window.form->PageTab->Prefetch().SetEnabled(prefetch);
+    const int order[] = {0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11};
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window::stayUp();
+        window.form->PageControl->setCurrentWidget(window.form->Pagekakunin);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.showFromList(order[next++ % 12]);
+    }
+}
+void BM_FarPage(benchmark::State& state) {
+    farPages(state, true);
+}
+void BM_FarPageNoPrefetch(benchmark::State& state) {
+    farPages(state, false);
+}
+BENCHMARK(BM_FarPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FarPageNoPrefetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One mouse move of the pen at zoom 1.0: the segment drawn into the page (its tiles saved for
 // undo the first time) and the changed rectangle repainted.
@@ -208,6 +292,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     scan(); // made before any timing
+    twelveScans();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // The chart workstation: finds the workspace (making it at the first start after asking),
 // creates the main window, runs its creation steps and the event loop until it closes.
 
+#include "app/FirstPaintReport.h"
 #include "core/Workspace.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WorkstationStart.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    const FirstPaintReport paintReport;
     TApplication::installJapaneseTranslations();
     QApplication::setApplicationName(QStringLiteral("TovaneFileLite"));
     QApplication::setOrganizationName(QStringLiteral("Nadrel"));

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
 class QAction;
 class QComboBox;
 class QFrame;
@@ -162,8 +161,9 @@ public:
 
     // The pages area: the working pages, the page list and acquisition.
     TPageList* Pages = nullptr;
-    // Disables the main controls during a long operation and later gives each its state back.
-    void SetBusy(bool on);
+    // Disables the main controls during a long operation and later gives each its state back,
+    // letting events run at each change; a short blocking step leaves that to its own wait.
+    void SetBusy(bool on, bool letEventsRun = true);
     bool IsBusy() const { return busyDepth_ > 0; }
 
 private:

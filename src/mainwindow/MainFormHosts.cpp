@@ -154,6 +154,7 @@ void MainFormAreaHost::addErrorUntimed(const QString& text) {
 }
 
 bool MainFormAreaHost::addSlipPage(const QString& fileName) {
+    form_.PageTab->PageFileChanged(fileName); // written again under its name, perhaps
     // Only the slip's own page joins: the other files of the Scanner folder wait for "取込",
     // where the user sees what is taken in.
     if (!form_.Pages->AddScannerFile(fileName))

@@ -47,7 +47,7 @@ QList<QObject*> TMainForm::busyControls() const {
             ClearButton, ImportBtn, CloseButton};
 }
 
-void TMainForm::SetBusy(bool on) {
+void TMainForm::SetBusy(bool on, bool letEventsRun) {
     auto setEnabled = [](QObject* control, bool enabled) {
         if (auto* widget = qobject_cast<QWidget*>(control))
             widget->setEnabled(enabled);
@@ -78,5 +78,6 @@ void TMainForm::SetBusy(bool on) {
         // メンテナンス always shares the state of Vacuum.
         MenteMenu->setEnabled(VacuumMenu->isEnabled());
     }
-    QCoreApplication::processEvents();
+    if (letEventsRun)
+        QCoreApplication::processEvents();
 }

@@ -37,7 +37,7 @@ void TMainForm::connectIndexWindows() {
     DBRegChkForm = new TDBRegChkForm(Index, Reg, this);
     TovaneExistForm = new TTovaneExistForm(Index, Reg, this);
     // A keyword search reads its rows while window events run: the main window is busy then.
-    connect(DBSearchForm, &TDBSearchForm::busyChanged, this, &TMainForm::SetBusy);
+    connect(DBSearchForm, &TDBSearchForm::busyChanged, this, [this](bool on) { SetBusy(on); });
     connect(SearchBtn, &QPushButton::clicked, this, &TMainForm::SearchBtnClick);
     connect(VacuumMenu, &QAction::triggered, this, &TMainForm::DBVacuumMenuClick);
     connect(MenteMenu, &QAction::triggered, this, &TMainForm::DBMenteMenuClick);

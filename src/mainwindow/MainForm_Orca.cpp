@@ -16,8 +16,10 @@ void TMainForm::connectOrca() {
     hooks.addError = [this](const QString& line) {
         AddError(line);
     };
+    // The query waits for the server with events running, where the window is repainted; the
+    // busy state runs no events of its own on the way in and out, each a repaint more.
     hooks.setBusy = [this](bool on) {
-        SetBusy(on);
+        SetBusy(on, false);
     };
     OrcaLink = new TOrcaLink(this, Reg, std::move(hooks));
     connect(PatientTab->GetOrcaBtn, &QPushButton::clicked, this, &TMainForm::GetOrcaBtnClick);

@@ -63,6 +63,8 @@ void TMainForm::connectPageView() {
     TPageTab* tab = PageTab.get();
     connect(t.BeforeBtn, &QPushButton::clicked, PageView, [tab] { tab->BeforeBtnClick(); });
     connect(t.AfterBtn, &QPushButton::clicked, PageView, [tab] { tab->AfterBtnClick(); });
+    connect(Pages, &TPageList::pageFileChanged, PageView,
+            [tab](const QString& fileName) { tab->PageFileChanged(fileName); });
 
     // The page tab is left (its page written back) before the tab shown is set up.
     lastTab_ = PageControl->currentWidget();

@@ -349,7 +349,9 @@ void TPageList::ClearWorkingPages() {
 }
 
 void TPageList::EmptyFolder(const QString& folder) {
-    holdBackScannerFiles(emptyFolder(folder));
+    const QStringList left = emptyFolder(folder);
+    emit pageFileChanged(QString());
+    holdBackScannerFiles(left);
 }
 
 void TPageList::RemovePageFiles() {
@@ -359,6 +361,7 @@ void TPageList::RemovePageFiles() {
         if (!removeFolderFile(path) && !left.contains(path))
             left << path;
     }
+    emit pageFileChanged(QString());
     holdBackScannerFiles(left);
 }
 
@@ -388,7 +391,9 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     if (QFileInfo::exists(PagePath(file)) || HasPageFile(file))
         file = freeStoredPageName();
     const QString target = PagePath(file);
-    if (!writePageCopy(target, jpeg))
+    const bool written = writePageCopy(target, jpeg);
+    emit pageFileChanged(file);
+    if (!written)
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     if (picture == Picture::Later) {
         appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
@@ -534,7 +539,9 @@ void TPageList::PageDeleteClick() {
 void TPageList::putDeletedPageAside(int row, const QString& fileName) {
     const QString path = PagePath(fileName);
     const QString page = QString::number(row + 1) + QStringLiteral(" ページ目を");
-    switch (moveScannerFile(path, host_.scannerKeepFolder())) {
+    const ScannerFileMove move = moveScannerFile(path, host_.scannerKeepFolder());
+    emit pageFileChanged(fileName);
+    switch (move) {
     case ScannerFileMove::Trashed:
         host_.setStatus(1, page + QStringLiteral("ごみ箱に移しました。"));
         break;

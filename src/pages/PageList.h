@@ -158,6 +158,9 @@ signals:
     // A page of the volume `volumeNo` of `patientNo`, added with its picture to come, cannot
     // be read; `message` is the reason shown.
     void storedPageUnreadable(int patientNo, int volumeNo, const QString& message);
+    // This area wrote or removed the page file `fileName` of the Scanner folder; an empty
+    // name: every file of the folder may have changed.
+    void pageFileChanged(const QString& fileName);
 
 public slots:
     void PagekakuninShow();

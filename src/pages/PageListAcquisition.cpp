@@ -204,7 +204,9 @@ void TPageList::ReadFilesClick() {
     host_.reg().FileOpenDir = QFileInfo(files.constFirst()).absolutePath();
     bool copied = true;
     for (const QString& file : files) {
-        if (!copyIntoFolder(file, host_.workspace().scannerDir())) {
+        const bool copy = copyIntoFolder(file, host_.workspace().scannerDir());
+        emit pageFileChanged(QFileInfo(file).fileName());
+        if (!copy) {
             copied = false;
             break;
         }
@@ -263,7 +265,10 @@ void TPageList::saveScannedPage(const QImage& image) {
         return;
     if (filter < 0 || filter > 3)
         filter = 0;
-    if (!writeImageFile(image, withExtension(chosen, twainExtensions[filter]), filter)) {
+    const QString path = withExtension(chosen, twainExtensions[filter]);
+    const bool written = writeImageFile(image, path, filter);
+    emit pageFileChanged(QFileInfo(path).fileName());
+    if (!written) {
         host_.setStatus(1, QStringLiteral("＊＊＊ Twainの読み込みに失敗しました。"));
         host_.addError(QStringLiteral("*** Twain Read Error"));
     }

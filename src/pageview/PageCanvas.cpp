@@ -54,11 +54,14 @@ TPageCanvas::TPageCanvas(TPageView& view, QWidget* parent) : QWidget(parent), vi
     setMouseTracking(true);
 }
 
-void TPageCanvas::pageReplaced() {
-    reduction_ = QImage();
-    const QImage& page = view_.PageBitmap();
-    const double f = view_.ZoomFactor();
-    resize(int(page.width() * f), int(page.height() * f));
+QSize TPageCanvas::viewSize(QSize page, double factor) {
+    return QSize(int(page.width() * factor), int(page.height() * factor));
+}
+
+void TPageCanvas::pageReplaced(const QImage& reduction) {
+    const QSize size = viewSize(view_.PageBitmap().size(), view_.ZoomFactor());
+    reduction_ = view_.ZoomFactor() < 1.0 && reduction.size() == size ? reduction : QImage();
+    resize(size);
     update();
 }
 

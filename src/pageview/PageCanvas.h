@@ -16,8 +16,13 @@ class TPageCanvas : public QWidget {
 public:
     TPageCanvas(TPageView& view, QWidget* parent = nullptr);
 
-    // The page or the zoom changed: resize and drop the reduction.
-    void pageReplaced();
+    // The view's size for a page at zoom factor `factor`.
+    static QSize viewSize(QSize page, double factor);
+    // The page or the zoom changed: resize and drop the reduction. A reduction made already
+    // (by the pages decoded ahead) is taken when it has the view's size.
+    void pageReplaced(const QImage& reduction = QImage());
+    // The reduction as it stands; null when none is made.
+    const QImage& currentReduction() const { return reduction_; }
     // Page pixels in `pageRect` changed: renew the reduction there and repaint.
     void pageChanged(const QRect& pageRect);
     // Repaints the view over a page rectangle.

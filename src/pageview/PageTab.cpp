@@ -2,6 +2,7 @@
 
 #include "core/Cp932.h"
 #include "pages/WorkingPages.h"
+#include "pageview/PageCanvas.h"
 #include "pageview/PageView.h"
 #include "platform/Dialogs.h"
 
@@ -75,6 +76,7 @@ void TPageTab::KanjakakuninShow() {
         c_.NoteMemo->clear();
         view_.ResetTools(host_.showImage());
         enablePageButtons();
+        direction_ = 1;
         ShowPage();
     }
     host_.setStatus(0, view_.ZoomText());
@@ -90,6 +92,7 @@ bool TPageTab::KanjakakuninHide() {
 }
 
 void TPageTab::ClearPage() {
+    prefetch_.DropAll();
     shownFile_.clear();
     editsFor_.clear();
     storeFailed_ = false;
@@ -129,6 +132,7 @@ void TPageTab::move(int step) {
     if (!StoreShownPage())
         return;
     host_.setCurrentPage(next);
+    direction_ = step;
     view_.ClearUndo();
     c_.NoteMemo->clear();
     ShowPage();
@@ -149,9 +153,48 @@ void TPageTab::ShowPage() {
     c_.ShioriBox->setEditText(page.Bookmark);
     if (!page.Note.isEmpty())
         c_.NoteMemo->setPlainText(noteForBox(page.Note));
+    const QString path = host_.pagePath(page.FileName);
+    keepShownPage();
+    bool shown = false;
+    if (std::optional<TReadyPage> ready = prefetch_.Take(path)) {
+        shownStamp_ = ready->stamp;
+        view_.ShowPage(std::move(ready->page), ready->reduction);
+        shown = true;
+    } else {
+        shownStamp_ = TFileStamp::of(path);
+        shown = view_.LoadPage(path);
+    }
     // A page that cannot be read shows no image (never the page before it) and is not
     // written back when it is left.
-    shownFile_ = view_.LoadPage(host_.pagePath(page.FileName)) ? page.FileName : QString();
+    shownFile_ = shown ? page.FileName : QString();
+    prefetchNeighbours();
+}
+
+void TPageTab::keepShownPage() {
+    if (shownFile_.isEmpty() || !view_.HasPage() || !view_.Untouched() || shownStamp_.size < 0)
+        return;
+    prefetch_.Keep(host_.pagePath(shownFile_),
+                   {view_.PageBitmap(), view_.canvas()->currentReduction(), shownStamp_});
+}
+
+void TPageTab::prefetchNeighbours() {
+    const int current = host_.currentPage();
+    QStringList paths;
+    for (const int neighbour : {current + direction_, current - direction_})
+        if (neighbour >= 0 && neighbour < host_.workingPages().count())
+            paths.append(host_.pagePath(host_.workingPages().at(neighbour).FileName));
+    prefetch_.Want(paths, view_.ZoomFactor());
+}
+
+void TPageTab::PageFileChanged(const QString& fileName) {
+    // The shown page is not kept when it is left: its file is no longer what it was decoded
+    // from.
+    if (fileName.isEmpty() || fileName == shownFile_)
+        shownStamp_ = TFileStamp();
+    if (fileName.isEmpty())
+        prefetch_.DropAll();
+    else
+        prefetch_.Drop(host_.pagePath(fileName));
 }
 
 void TPageTab::TakePageEdits() {
@@ -183,6 +226,7 @@ bool TPageTab::StorePageImage() {
     const bool changed = PageShown() && view_.PageChanged();
     if (stored && changed) {
         stored = view_.WritePage(path);
+        prefetch_.Drop(path);
         if (stored)
             host_.pageRecordChanged(current, true);
     }

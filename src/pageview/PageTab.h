@@ -3,6 +3,8 @@
 // buttons, the bookmark and note of the shown page, and the write-back of its pixels to the
 // page's image file in the Scanner folder, where saving and sending pick them up.
 
+#include "pageview/PagePrefetch.h"
+
 #include <QString>
 
 #include <functional>
@@ -78,10 +80,20 @@ public:
     bool PageShown() const;
     // The file name of the page the view holds; empty when none.
     const QString& ShownFile() const { return shownFile_; }
+    // The pages decoded ahead of the user.
+    TPagePrefetch& Prefetch() { return prefetch_; }
+    // A page file of the Scanner folder was written or removed by another area; an empty
+    // name: every file may have changed.
+    void PageFileChanged(const QString& fileName);
 
 private:
     void move(int step);
     void enablePageButtons();
+    // Hands the page the view holds to the cache when it is still as decoded.
+    void keepShownPage();
+    // Decodes the neighbours of the current page: the next one in the direction of paging
+    // first, then the one behind.
+    void prefetchNeighbours();
 
     TPageView& view_;
     TPageHost& host_;
@@ -89,4 +101,7 @@ private:
     QString shownFile_;        // FileName of the page whose pixels the view holds
     QString editsFor_;         // FileName of the page whose bookmark and note the boxes show
     bool storeFailed_ = false; // the last store of the shown page's changes failed
+    TFileStamp shownStamp_;    // the stamp the shown page's file had before it was decoded
+    int direction_ = 1;        // +1 while paging forward, -1 backward
+    TPagePrefetch prefetch_;
 };

@@ -79,17 +79,24 @@ TPageView::~TPageView() = default;
 // ---- Page ---------------------------------------------------------------------------------
 
 bool TPageView::LoadPage(const QString& path) {
+    ShowPage(loadPageImage(path));
+    return !page_.isNull();
+}
+
+void TPageView::ShowPage(QImage page, const QImage& reduction) {
     EndDrawing();
-    page_ = loadPageImage(path);
+    page_ = std::move(page);
+    untouched_ = true;
     stored_ = undo_.state();
     canvas_->show();
-    RefreshPageView();
-    return !page_.isNull();
+    canvas_->pageReplaced(reduction);
+    updatePreviewFont();
 }
 
 void TPageView::ClearPage() {
     EndDrawing();
     page_ = QImage();
+    untouched_ = false;
     ClearUndo();
     canvas_->pageReplaced();
     canvas_->hide();
@@ -297,6 +304,7 @@ QString TPageView::text() const {
 // ---- Undo and turns -----------------------------------------------------------------------
 
 void TPageView::pushUndoStep() {
+    untouched_ = false;
     undo_.push();
     // The index of the new step above 10: the twelfth step and every one after it.
     if (undo_.count() - 1 > 10)

@@ -66,6 +66,12 @@ public:
     // Loads an image file into PageBitmap and shows it (RefreshPageView). On failure the view
     // shows no page (never the one before it) and false is returned.
     bool LoadPage(const QString& path);
+    // Shows a page decoded already, with its smoothed reduction when one was made for this
+    // zoom, as LoadPage would show its file.
+    void ShowPage(QImage page, const QImage& reduction = QImage());
+    // True while the shown page has had no mark, turn or other step since it was shown: its
+    // pixels are still those decoded from its file.
+    bool Untouched() const { return untouched_; }
     // Forgets the page: nothing shown, no undo steps.
     void ClearPage();
     bool HasPage() const { return !page_.isNull(); }
@@ -178,5 +184,6 @@ private:
     QFont textFont_;
     QColor textColor_ = Qt::black;
     bool drawing_ = false;
+    bool untouched_ = false;
     QPoint pressPoint_, currentPoint_;
 };

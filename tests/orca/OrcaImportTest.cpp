@@ -9,6 +9,7 @@
 #include "orca/OrcaLink.h"
 #include "patient/PatientTab.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -153,6 +154,37 @@ TEST_F(OrcaImportTest, ImportsEveryFieldAfterTheFirstLoginAndGoesStraightToTheQu
     EXPECT_EQ(tab.PName->text(), QStringLiteral("山田 六"));
     EXPECT_EQ(tab.sex(), TPatientTab::Male);
     EXPECT_EQ(tab.PBirth->text(), QString()); // no birth date: no lone slashes
+}
+
+TEST_F(OrcaImportTest, TheImportLocksTheWindowAndPaintsItOnceAtMost) {
+    auto form = start();
+    confirm(*form, 1001);
+    loginOnce();
+    form->PatientTab->GetOrcaBtn->click();
+    QCoreApplication::processEvents();
+    // A control the busy state locks: painted as it is locked and as it is freed.
+    struct Paints : QObject {
+        int count = 0;
+        bool pidEnabled = true;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++count;
+                pidEnabled = static_cast<QWidget*>(watched)->isEnabled();
+            }
+            return false;
+        }
+    } paints;
+    form->PidBtn->installEventFilter(&paints);
+    confirm(*form, 1006);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    form->PatientTab->GetOrcaBtn->click();
+    EXPECT_EQ(form->PatientTab->PName->text(), QStringLiteral("山田 六"));
+    EXPECT_LE(paints.count, 1);
+    if (paints.count == 1) {
+        EXPECT_FALSE(paints.pidEnabled); // painted locked, while the query ran
+    }
+    EXPECT_TRUE(form->PidBtn->isEnabled());
 }
 
 TEST_F(OrcaImportTest, SexOutsideOneAndTwoIsHeldWithinTheChoices) {
