@@ -17,6 +17,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   cups-daemon cups-client libcups2-dev xdg-utils file
+  libqrencode-dev libqrencode4 libzbar-dev libzbar0
   locales
 )
 
