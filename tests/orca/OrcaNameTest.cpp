@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -79,9 +80,13 @@ TEST_F(OrcaNameTest, ASilentServerIsGivenUpAfterASecondWithoutABox) {
     logIn(*form, QStringLiteral("127.0.0.1"), relay.port());
     relay.hold();
     QSignalSpy done(form->OrcaLink, &TOrcaLink::nameLookupDone);
+    // Given up well before the statement's usual ten seconds: the read waits inside the
+    // window's event loop, where this timer still fires.
+    int doneBy3s = -1;
+    QTimer::singleShot(3000, [&] { doneBy3s = int(done.count()); });
     confirm(*form, 1001);
-    // Well under the statement's usual ten seconds.
-    ASSERT_TRUE(done.wait(3000));
+    QTest::qWait(3500);
+    EXPECT_EQ(doneBy3s, 1);
     EXPECT_EQ(shown(*form), QStringList({"新規", "", ""}));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     EXPECT_EQ(form->OrcaLink->OrcaForm->OrcaSql->QueryTimeout, 10);
