@@ -33,6 +33,12 @@ int longestDarkRun(const QImage& grey, int left, int right, int top, int bottom)
     return best;
 }
 
+// The top two fifths of a page, where the sheet's code lies below its bar: zbar's time grows
+// with the pixels it scans.
+QImage codeBand(const QImage& page) {
+    return page.copy(0, 0, page.width(), page.height() * 2 / 5);
+}
+
 } // namespace
 
 bool hasCoverBar(const QImage& page) {
@@ -79,7 +85,7 @@ QStringList readCoverCodes(const QByteArray& bytes) {
             // The grey plane alone: no colour conversion, no chroma upsampling.
             const JpegPlanes planes = decodeJpegPlanes(bytes, coverCodeReadSize(size));
             if (!planes.isNull())
-                return decodeQrCodes(planes.y);
+                return decodeQrCodes(codeBand(planes.y));
         }
     }
     QImage page;
@@ -89,5 +95,5 @@ QStringList readCoverCodes(const QByteArray& bytes) {
     if (size != page.size())
         page = page.convertToFormat(QImage::Format_Grayscale8)
                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return decodeQrCodes(page);
+    return decodeQrCodes(codeBand(page));
 }
