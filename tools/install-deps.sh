@@ -20,6 +20,7 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev
   at-spi2-core dbus-daemon python3-pyatspi
   cups-daemon cups-client libcups2-dev xdg-utils file
+  libqrencode-dev libqrencode4 libzbar-dev libzbar0
   locales
 )
 

@@ -1,5 +1,7 @@
 #include "index/IndexRow.h"
 
+#include <algorithm>
+
 const char* columnName(IndexColumn column) {
     static const char* const names[] = {
         "TOVANENO", "TOVANESUBNO", "TOVANEDATE", "FILEPATH", "INETPATH", "FILENAME", "KEY1",
@@ -21,4 +23,10 @@ int columnByteLimit(IndexColumn column) {
     default:
         return 48;
     }
+}
+
+const IndexRow& newestVolume(const std::vector<IndexRow>& rows) {
+    return *std::max_element(rows.begin(), rows.end(), [](const IndexRow& a, const IndexRow& b) {
+        return a.volumeNo < b.volumeNo;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 // The columns of PDF_PATH that the system reads and writes.
 enum class IndexColumn {
@@ -52,3 +53,7 @@ struct IndexRow {
 
     bool operator==(const IndexRow&) const = default;
 };
+
+// The newest volume of a patient's rows, the one with the highest number; `rows` must not be
+// empty.
+const IndexRow& newestVolume(const std::vector<IndexRow>& rows);

@@ -151,9 +151,12 @@ void TMainForm::FormShow() {
     }
 
     finishInterruptedSaves();
+    Pages->KeepShownBatch();
     Pages->KeepScannerLeftovers();
     ResetChart();
     SetStatus(1, QStringLiteral("スキャナーから読み込みしてください。"));
+    // Batches of a stack that a run left waiting come up one after another as before.
+    QTimer::singleShot(0, this, [this] { Pages->TakeUpNextBatch(); });
 }
 
 QString TMainForm::scannerKeepFolder() const {
@@ -180,6 +183,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 bool TMainForm::FormCloseQuery() {
     if (!ShownPageMayBeDropped())
+        return false;
+    if (const int left = Pages->CoverBatchesWaiting();
+        left > 0 &&
+        Dialogs::instance().message(
+            this, Dialogs::Kind::Confirmation,
+            QStringLiteral("読み込んだページが残り %1 人分あります。終了しますか？").arg(left),
+            Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
         return false;
     // Only when something would be lost: a chart only looked at closes without a word, so
     // that the question keeps its weight.

@@ -10,8 +10,10 @@
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 QWidget* MainFormAreaHost::window() {
@@ -58,6 +60,28 @@ void MainFormAreaHost::showPageList() {
 void MainFormAreaHost::focusPatientNumber() {
     form_.IdEdit->setFocus();
     form_.IdEdit->selectAll();
+}
+
+void MainFormAreaHost::coverBatchUp(std::optional<int> patientNo) {
+    form_.IdEdit->setText(patientNo ? QString::number(*patientNo) : QString());
+    // Taken as if typed: the same refusals and questions as a number typed by hand.
+    if (patientNo)
+        form_.PidBtnClick();
+    else
+        focusPatientNumber();
+}
+
+void MainFormAreaHost::showCoverBatchesLeft(int count) {
+    if (!batchesLeft_ && count == 0)
+        return;
+    if (!batchesLeft_) {
+        batchesLeft_ = new QLabel(form_.statusBar());
+        batchesLeft_->setObjectName(QStringLiteral("CoverBatchesLeft"));
+        form_.statusBar()->addPermanentWidget(batchesLeft_);
+    }
+    const QString text = count > 0 ? QStringLiteral("残り %1 人分").arg(count) : QString();
+    batchesLeft_->setText(text);
+    batchesLeft_->setAccessibleName(text);
 }
 
 TPageList& MainFormAreaHost::pages() {

@@ -8,6 +8,8 @@
 #include "send/PageSender.h"
 #include "slips/SlipEntryHost.h"
 
+class QLabel;
+
 class MainFormAreaHost : public TPageListHost,
                          public TChartImportHost,
                          public TPageSenderHost,
@@ -37,6 +39,8 @@ public:
     void chartButtonsOff() override;
     bool pageListShown() const override;
     void focusPatientNumber() override;
+    void coverBatchUp(std::optional<int> patientNo) override;
+    void showCoverBatchesLeft(int count) override;
 
     // The import unit.
     TPageList& pages() override;
@@ -74,4 +78,5 @@ public:
 
 private:
     TMainForm& form_;
+    QLabel* batchesLeft_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "pages/PageList.h"
 
 #include "core/HalfWidthDigits.h"
+#include "patient/PatientBanner.h"
 #include "patient/PatientTab.h"
 
 #include <QComboBox>
@@ -56,6 +57,7 @@ void TMainForm::cancelConfirmation() {
     for (QLineEdit* line : {StatusMess1, StatusMess2, StatusMess3})
         line->clear();
     SetStatus(1, QStringLiteral("患者番号を入力してください。"));
+    PatientTab->Banner->Clear();
     UpdateTitle();
 }
 
@@ -101,10 +103,5 @@ void TMainForm::prefillNewVolume() {
     }
     if (rows.empty())
         return;
-    // The newest volume is the one with the highest number.
-    const auto newest =
-        std::max_element(rows.begin(), rows.end(), [](const IndexRow& a, const IndexRow& b) {
-            return a.volumeNo < b.volumeNo;
-        });
-    PatientTab->setKeys(newest->keys);
+    PatientTab->setKeys(newestVolume(rows).keys);
 }

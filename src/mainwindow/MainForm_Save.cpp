@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -193,6 +194,8 @@ void TMainForm::saveSucceeded(const QString& file) {
     SetStatus(1, QStringLiteral("保存しました。"));
     PrintBtn->setEnabled(true);
     EraseBtn->setEnabled(true);
+    // The next patient of a stack split at its cover sheets, once this handler has ended.
+    QTimer::singleShot(0, this, [this] { Pages->TakeUpNextBatch(); });
 }
 
 void TMainForm::SaveButtonClick() {

@@ -12,9 +12,11 @@
 #include "core/PathString.h"
 #include "pageview/PageTab.h"
 #include "pageview/PageView.h"
+#include "patient/PatientBanner.h"
 #include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,6 +59,10 @@ bool isReadOnly(const QString& path) {
 void TMainForm::connectSelection() {
     PatientTab = new TPatientTab(
         KanjaKihon, Reg, [this](int panel, const QString& text) { SetStatus(panel, text); });
+    // The patient named large stands beside the patient number's button.
+    auto* top = static_cast<QBoxLayout*>(PidBtn->parentWidget()->layout());
+    PatientTab->Banner = new TPatientBanner(PidBtn->parentWidget());
+    top->insertWidget(top->indexOf(PidBtn) + 1, PatientTab->Banner, 1);
     // Typed numbers are looked up, never added to the list of the patient's volumes.
     VolNoEdit->setInsertPolicy(QComboBox::NoInsert);
     connect(PidBtn, &QPushButton::clicked, this, &TMainForm::PidBtnClick);
@@ -72,6 +78,10 @@ void TMainForm::connectSelection() {
                 Dialogs::instance().message(this, Dialogs::Kind::Error, failure, Dialogs::Ok);
                 AddError(QStringLiteral("*** ") + failure);
             });
+    connect(PatientTab->CoverPrintBtn, &QPushButton::clicked, this, [this] {
+        PatientTab->CoverPrintBtnClick(patientAccepted_ || NumberConfirmed, PatientNo,
+                                       [this](const QString& line) { AddError(line); });
+    });
 }
 
 void TMainForm::ResetSelection() {
@@ -94,6 +104,7 @@ void TMainForm::ResetSelection() {
     PageTools.BeforeBtn->setEnabled(false);
     PageTools.AfterBtn->setEnabled(false);
     PatientTab->ClearPatientFields();
+    PatientTab->Banner->Clear();
     unsaved_->OpenedKeys = PatientTab->keys();
 }
 
@@ -133,6 +144,7 @@ void TMainForm::ClearButtonClick() {
             Dialogs::Yes | Dialogs::No | Dialogs::DefaultNo) != Dialogs::Yes)
         return;
     ResetChart();
+    Pages->TakeUpNextBatch();
 }
 
 void TMainForm::refuseEntry(const QString& text, QWidget* field) {
@@ -178,6 +190,8 @@ void TMainForm::PidBtnClick() {
         return;
     }
 
+    PatientTab->Banner->ShowPatient(PatientNo, rows.empty() ? nullptr : &newestVolume(rows).keys,
+                                    Reg.OrcaOnline ? OrcaLink : nullptr);
     VolNoEdit->clear();
     if (rows.empty()) {
         VolNoEdit->setEditText(QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "orca/OrcaLink.h"
 
 #include "orca/OrcaForm.h"
+#include "orca/PQCompo.h"
 #include "platform/Dialogs.h"
 
 #include <QWidget>
@@ -29,8 +30,39 @@ void TOrcaLink::FillFromOrca(int patientNo) {
         hooks_.fill(record);
 }
 
+void TOrcaLink::LookUpName(int patientNo, const std::function<void(const TBL_PTINF_TYPE&)>& found) {
+    // An import holds the connection: its statement is not to be met by another one.
+    if (lookingUp_ || importing_ || !IsOrcaConnected())
+        return;
+    TPQCompo& sql = *OrcaForm->OrcaSql;
+    lookingUp_ = true;
+    const int timeout = sql.QueryTimeout;
+    sql.QueryTimeout = 1;
+    TBL_PTINF_TYPE record;
+    bool read = false;
+    try {
+        read = ReadOrcaName(sql, patientNo, record);
+    } catch (const std::exception&) {
+        // The name from the index stays; ORCA's trouble is the import's to report.
+    }
+    sql.QueryTimeout = timeout;
+    lookingUp_ = false;
+    emit nameLookupDone();
+    if (read && found)
+        found(record);
+}
+
 void TOrcaLink::GetOrcaBtnClick(bool numberConfirmed, int patientNo) {
     Dialogs& dialogs = Dialogs::instance();
+    if (lookingUp_) {
+        // A name read started by "確認" holds the connection for at most a second; its wait
+        // lies below this click on the stack, so the import starts once it has ended.
+        connect(
+            this, &TOrcaLink::nameLookupDone, this,
+            [this, numberConfirmed, patientNo] { GetOrcaBtnClick(numberConfirmed, patientNo); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     if (!numberConfirmed) {
         dialogs.message(window_, Dialogs::Kind::Warning,
                         QStringLiteral("患者番号が確定しておりません。"), Dialogs::Yes);
@@ -40,11 +72,17 @@ void TOrcaLink::GetOrcaBtnClick(bool numberConfirmed, int patientNo) {
         if (hooks_.setBusy)
             hooks_.setBusy(on);
     };
+    // Set first: marking the window busy lets events run, a name read among them.
+    importing_ = true;
     busy(true);
     struct Free {
         decltype(busy)& done;
-        ~Free() { done(false); }
-    } free{busy};
+        bool& importing;
+        ~Free() {
+            importing = false;
+            done(false);
+        }
+    } free{busy, importing_};
 
     if (!IsOrcaConnected() && OrcaForm->Execute() != QDialog::Accepted &&
         dialogs.message(window_, Dialogs::Kind::Warning,

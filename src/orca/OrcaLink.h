@@ -39,12 +39,23 @@ public:
     // Reads the patient and, when there is one, fills the tab; errors go to the caller.
     void FillFromOrca(int patientNo);
 
+    // When connected already, reads the patient's name, reading and birth date and hands
+    // them to `found`, if ORCA answers within a second; never logs in and shows no box. A
+    // slower answer is given up (the statement's time-out lets the connection go). The
+    // import waits for a read in flight rather than meeting it on the connection.
+    void LookUpName(int patientNo, const std::function<void(const TBL_PTINF_TYPE&)>& found);
+
     // The button's flow: refuses an unconfirmed number, logs in when not connected, imports.
     void GetOrcaBtnClick(bool numberConfirmed, int patientNo);
 
     TOrcaForm* OrcaForm = nullptr;
 
+signals:
+    void nameLookupDone();
+
 private:
     QWidget* window_;
     Hooks hooks_;
+    bool lookingUp_ = false;
+    bool importing_ = false;
 };

@@ -1,9 +1,9 @@
 #include "orca/OrcaPatient.h"
 
 #include "orca/PQCompo.h"
-#include "pq/PQErrors.h"
 #include "orca/PQResultset.h"
 #include "platform/Dialogs.h"
+#include "pq/PQErrors.h"
 
 QString OrcaPatientStatement(int patientNo) {
     return QStringLiteral("SELECT PTID,NAME,KANANAME,SEX,BIRTHDAY,HOME_POST,HOME_ADRS,HOME_TEL1,"
@@ -14,6 +14,13 @@ QString OrcaPatientStatement(int patientNo) {
                           "OFFICE_TEL ") +
            QStringLiteral("FROM TBL_PTINF WHERE PTID = ") + QString::number(patientNo) +
            QStringLiteral(" ;");
+}
+
+QString OrcaBirthdayText(const QString& yyyymmdd) {
+    if (yyyymmdd.isEmpty())
+        return QString();
+    return yyyymmdd.mid(0, 4) + QLatin1Char('/') + yyyymmdd.mid(4, 2) + QLatin1Char('/') +
+           yyyymmdd.mid(6, 2);
 }
 
 namespace {
@@ -77,5 +84,24 @@ bool ReadOrcaPatient(TPQCompo& sql, int patientNo, TBL_PTINF_TYPE& record, QWidg
         throw;
     }
     record = read;
+    return true;
+}
+
+bool ReadOrcaName(TPQCompo& sql, int patientNo, TBL_PTINF_TYPE& record) {
+    sql.ExecSQL(QStringLiteral("SELECT NAME,KANANAME,BIRTHDAY FROM TBL_PTINF WHERE PTID = ") +
+                QString::number(patientNo) + QStringLiteral(" ;"));
+    const std::unique_ptr<TPQResultset> rows = sql.GetResultset();
+    if (!rows || rows->RecordCount() == 0)
+        return false;
+    rows->First();
+    const TPQField* name = rows->FieldByName(QStringLiteral("NAME"));
+    const TPQField* kana = rows->FieldByName(QStringLiteral("KANANAME"));
+    const TPQField* birthday = rows->FieldByName(QStringLiteral("BIRTHDAY"));
+    if (!name || !kana || !birthday)
+        return false;
+    record.PTID = patientNo;
+    record.NAME = name->AsString();
+    record.KANANAME = kana->AsString();
+    record.BIRTHDAY = birthday->AsString();
     return true;
 }

@@ -26,6 +26,9 @@ struct TBL_PTINF_TYPE {
     QString OFFICE_NAME, OFFICE_ADRS, OFFICE_TEL;
 };
 
+// ORCA's YYYYMMDD as YYYY/MM/DD; empty stays empty (no lone slashes).
+QString OrcaBirthdayText(const QString& yyyymmdd);
+
 // The statement that reads patient `patientNo`.
 QString OrcaPatientStatement(int patientNo);
 
@@ -35,3 +38,8 @@ QString OrcaPatientStatement(int patientNo);
 // line through `addError` and goes on to the caller as the error it was.
 bool ReadOrcaPatient(TPQCompo& sql, int patientNo, TBL_PTINF_TYPE& record, QWidget* parent,
                      const std::function<void(const QString&)>& addError);
+
+// Reads only the name, reading and birth date of patient `patientNo` into `record`; false when
+// ORCA has no such patient or a column is missing. Shows no box; errors of the statement go to
+// the caller.
+bool ReadOrcaName(TPQCompo& sql, int patientNo, TBL_PTINF_TYPE& record);

@@ -44,17 +44,17 @@ void TComingPictures::start(const QStringList& paths, int side, int first) {
         Part part;
         part.offset = offset;
         part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(offset, length), side_);
-        part.watcher = std::make_unique<QFutureWatcher<QImage>>();
-        connect(part.watcher.get(), &QFutureWatcher<QImage>::resultsReadyAt, this,
+        part.watcher = std::make_unique<QFutureWatcher<PageLook>>();
+        connect(part.watcher.get(), &QFutureWatcher<PageLook>::resultsReadyAt, this,
                 &TComingPictures::takeReady);
-        connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, this,
+        connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, this,
                 &TComingPictures::takeReady);
         part.watcher->setFuture(part.batch->future());
         parts_.push_back(std::move(part));
     }
 }
 
-std::pair<const QFuture<QImage>*, int> TComingPictures::locate(int index) const {
+std::pair<const QFuture<PageLook>*, int> TComingPictures::locate(int index) const {
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
         if (index >= part->offset)
             return {&part->batch->future(), index - part->offset};
@@ -78,7 +78,7 @@ void TComingPictures::takeReady() {
             break;
         const int index = next_++;
         const QString path = paths_.at(index);
-        QImage picture = future->isResultReadyAt(at) ? future->resultAt(at) : QImage();
+        QImage picture = future->isResultReadyAt(at) ? future->resultAt(at).thumbnail : QImage();
         if (pageFileStamp(path) != stamps_.at(index))
             picture = loadThumbnail(path, side_); // the file changed since: made again
         deliver_(path, picture);
@@ -101,7 +101,7 @@ void TComingPictures::finish(int count) {
         QEventLoop loop;
         connect(this, &TComingPictures::taken, &loop, &QEventLoop::quit);
         for (const Part& part : parts_)
-            connect(part.watcher.get(), &QFutureWatcher<QImage>::finished, &loop,
+            connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, &loop,
                     &QEventLoop::quit);
         loop.exec();
     }

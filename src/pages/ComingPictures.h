@@ -15,6 +15,7 @@
 #include <vector>
 
 class ThumbnailBatch;
+struct PageLook;
 
 // What a page file was when its picture was begun: a picture made from a file that changed
 // since (a page marked and written back meanwhile) is not that file's picture.
@@ -57,11 +58,11 @@ private:
     // pictures wanted first keeps them from waiting for a block of the rest.
     struct Part {
         std::unique_ptr<ThumbnailBatch> batch;
-        std::unique_ptr<QFutureWatcher<QImage>> watcher;
+        std::unique_ptr<QFutureWatcher<PageLook>> watcher;
         int offset = 0;
     };
     // The part of picture `index`, and its index there.
-    std::pair<const QFuture<QImage>*, int> locate(int index) const;
+    std::pair<const QFuture<PageLook>*, int> locate(int index) const;
 
     Deliver deliver_;
     std::vector<Part> parts_;

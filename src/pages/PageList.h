@@ -4,12 +4,15 @@
 // of pages ("取込" reads the Scanner folder, "画像ファイル読込み" copies image files in, the
 // scanner saves one scanned page into a file). It talks to its window through TPageListHost.
 
+#include "pages/CoverBatches.h"
 #include "pages/ScannerHeldFiles.h"
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPages.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class TComingPictures;
@@ -47,6 +50,11 @@ public:
     virtual void showPageList() = 0;
     // The focus goes to the patient number box with its text selected.
     virtual void focusPatientNumber() = 0;
+    // A batch of a stack split at its cover sheets is in the list: its number goes into the
+    // patient number box and "確認" runs; a batch without a number empties the box.
+    virtual void coverBatchUp(std::optional<int> patientNo) = 0;
+    // The status bar shows how many batches wait ("残り 2 人分"); nothing for none.
+    virtual void showCoverBatchesLeft(int count) = 0;
 };
 
 class TPageList : public QObject {
@@ -154,6 +162,16 @@ public:
     // so) or missing. Throws PageError for an unreadable image.
     bool AddScannerFile(const QString& name);
 
+    // Whether 取込 and the folder read look for cover sheets (the benchmark switches it off).
+    bool FindCoverSheets = true;
+    // The batches of stacks split at their cover sheets that wait for their turn.
+    int CoverBatchesWaiting();
+    // When the list is empty: the batch on screen is done with (its sheet to the trash), and
+    // the next waiting batch comes into the list and up in the window. False when none came.
+    bool TakeUpNextBatch();
+    // At the start: the batch a run left on screen waits again, first, with its number.
+    void KeepShownBatch();
+
 signals:
     // A page of the volume `volumeNo` of `patientNo`, added with its picture to come, cannot
     // be read; `message` is the reason shown.
@@ -207,11 +225,23 @@ private:
     void saveScannedPage(const QImage& image);
     void TwainFailed(const QString& reason);
     // Appends the files `names` of the Scanner folder, in that order, that are neither pages
-    // already nor held back; `heldBack_` counts the ones held back.
-    void addFolderFiles(const QStringList& names);
+    // already nor held back; `heldBack_` counts the ones held back. With `findCoverSheets`,
+    // a stack with cover sheets is split at them.
+    void addFolderFiles(const QStringList& names, bool findCoverSheets);
 
+    // Splits the stack just read at its cover sheets: the first batch joins an empty list,
+    // every other batch waits; the boxes say what was found.
+    void takeUpStack(const QStringList& names, const QList<PageLook>& looks,
+                     const CoverSplit& split, bool listWasEmpty);
+    // Appends a batch's pages; the sheet nobody could read carries the badge "表紙?".
+    void appendBatchPages(const CoverBatch& batch, QList<QImage> thumbnails);
+    // After a read: the batch that came into the list comes up in the window.
+    void announceBatchUp();
+    TCoverBatches& coverBatches();
     TPageListHost& host_;
     TScannerHeldFiles scannerHeld_;
+    TCoverBatches coverBatches_;
+    std::optional<std::optional<int>> batchUp_;
     bool deleteAllowed_ = true;
     int dragSource_ = -1;
     bool fillingList_ = false;

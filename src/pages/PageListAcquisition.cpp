@@ -121,6 +121,7 @@ void TPageList::ScannerReadClick() {
     if (heldBack_ > 0)
         host_.setStatus(1, heldBackText(heldBack_));
     host_.focusPatientNumber();
+    announceBatchUp();
 }
 
 void TPageList::ReadScannerFolder() {
@@ -157,20 +158,20 @@ void TPageList::AddScannerFiles(const QStringList& patterns) {
     }
     if (host_.reg().Sequence != 0)
         std::reverse(names.begin(), names.end());
-    addFolderFiles(names);
+    addFolderFiles(names, FindCoverSheets);
 }
 
 bool TPageList::AddScannerFile(const QString& name) {
     FinishPictures();
     heldBack_ = 0;
     if (!HasPageFile(name))
-        addFolderFiles({name});
+        addFolderFiles({name}, false);
     if (heldBack_ > 0)
         host_.setStatus(1, heldBackText(heldBack_));
     return HasPageFile(name);
 }
 
-void TPageList::addFolderFiles(const QStringList& names) {
+void TPageList::addFolderFiles(const QStringList& names, bool findCoverSheets) {
     const QStringList held = scannerHeld_.heldAmong(host_.workspace().scannerDir(), names);
     heldBack_ = int(held.size());
     QStringList fresh;
@@ -182,9 +183,25 @@ void TPageList::addFolderFiles(const QStringList& names) {
     QStringList paths;
     for (const QString& name : fresh)
         paths << PagePath(name);
-    ThumbnailBatch batch(paths, ThumbNailList.side());
+    const bool listWasEmpty = WorkingPages.isEmpty();
+    ThumbnailBatch batch(paths, ThumbNailList.side(), findCoverSheets);
+    if (!findCoverSheets) {
+        for (int i = 0; i < fresh.size(); ++i)
+            appendPage(fresh[i], QString(), QString(), batch.take(i));
+        return;
+    }
+    // The split needs the whole stack seen before any of it joins the list.
+    QList<PageLook> looks;
+    QList<CoverLook> stack;
+    for (int i = 0; i < fresh.size(); ++i) {
+        looks << batch.takeLook(i);
+        stack << CoverLook{fresh[i], looks.last().coverBar, looks.last().codes};
+    }
+    const CoverSplit split = splitAtCoverSheets(stack, host_.reg().HPCode);
+    if (!split.batches.isEmpty())
+        return takeUpStack(fresh, looks, split, listWasEmpty);
     for (int i = 0; i < fresh.size(); ++i)
-        appendPage(fresh[i], QString(), QString(), batch.take(i));
+        appendPage(fresh[i], QString(), QString(), looks[i].thumbnail);
 }
 
 void TPageList::ReadFilesClick() {

@@ -1,5 +1,6 @@
 #include "pages/Thumbnail.h"
 
+#include "imaging/CoverSheetMarks.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PageImage.h"
 #include "imaging/Resample.h"
@@ -66,22 +67,35 @@ QImage comingThumbnail(int side) {
 }
 
 QImage loadThumbnail(const QString& path, int side) {
+    return lookAtPage(path, side, false).thumbnail;
+}
+
+PageLook lookAtPage(const QString& path, int side, bool findCoverSheets) {
+    PageLook look;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return look;
     const QByteArray bytes = file.readAll();
     file.close();
+    QImage page;
     if (looksLikeJpeg(bytes)) {
         // Decode just large enough for the fitted size, so the DCT scaling does most of the
         // reduction and the smooth scaler only the last step.
         const QSize size = jpegSize(bytes);
-        if (size.isValid()) {
-            const QImage page = decodeJpeg(bytes, fittedSize(size, side));
-            if (!page.isNull())
-                return makeThumbnailImage(page, side);
-        }
+        if (size.isValid())
+            page = decodeJpeg(bytes, fittedSize(size, side));
     }
-    return makeThumbnailImage(loadPageImage(path), side);
+    if (page.isNull())
+        page = loadPageImage(path);
+    look.thumbnail = makeThumbnailImage(page, side);
+    // The bar shows on the small decode; only a page with it is decoded again to read its
+    // code, which would cost more than the thumbnail on every page.
+    if (findCoverSheets && !page.isNull()) {
+        look.coverBar = hasCoverBar(page);
+        if (look.coverBar)
+            look.codes = readCoverCodes(bytes);
+    }
+    return look;
 }
 
 // The thumbnail workers have a pool of their own: Qt's raster painter hands parts of its work
@@ -94,9 +108,12 @@ QThreadPool* thumbnailPool() {
 }
 } // namespace
 
-ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side) : paths_(paths) {
-    future_ = QtConcurrent::mapped(
-        thumbnailPool(), paths_, [side](const QString& path) { return loadThumbnail(path, side); });
+ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side, bool findCoverSheets)
+    : paths_(paths) {
+    future_ =
+        QtConcurrent::mapped(thumbnailPool(), paths_, [side, findCoverSheets](const QString& path) {
+            return lookAtPage(path, side, findCoverSheets);
+        });
 }
 
 ThumbnailBatch::~ThumbnailBatch() {
@@ -105,20 +122,24 @@ ThumbnailBatch::~ThumbnailBatch() {
 }
 
 QImage ThumbnailBatch::take(int index) {
+    return takeLook(index).thumbnail;
+}
+
+PageLook ThumbnailBatch::takeLook(int index) {
     if (index < 0 || index >= count())
         return {};
     if (!future_.isResultReadyAt(index) && !future_.isFinished()) {
-        QFutureWatcher<QImage> watcher;
+        QFutureWatcher<PageLook> watcher;
         QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<QImage>::resultReadyAt, &loop, [&](int ready) {
+        QObject::connect(&watcher, &QFutureWatcher<PageLook>::resultReadyAt, &loop, [&](int ready) {
             if (ready == index)
                 loop.quit();
         });
-        QObject::connect(&watcher, &QFutureWatcher<QImage>::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&watcher, &QFutureWatcher<PageLook>::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(future_);
         // The result may have come between the check above and the watcher's start.
         if (!future_.isResultReadyAt(index) && !future_.isFinished())
             loop.exec();
     }
-    return future_.isResultReadyAt(index) ? future_.resultAt(index) : QImage();
+    return future_.isResultReadyAt(index) ? future_.resultAt(index) : PageLook();
 }

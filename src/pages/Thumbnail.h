@@ -24,11 +24,21 @@ QImage comingThumbnail(int side);
 // The thumbnail of an image file; a null image when the file cannot be read.
 QImage loadThumbnail(const QString& path, int side);
 
-// Thumbnails of many files made on worker threads (the global thread pool) while the window
+// A page's thumbnail and, when asked, what shows it to be a patient's cover sheet: the bar,
+// seen on the small decode the thumbnail is made from, and the codes read from a page that
+// shows it.
+struct PageLook {
+    QImage thumbnail;
+    bool coverBar = false;
+    QStringList codes;
+};
+PageLook lookAtPage(const QString& path, int side, bool findCoverSheets);
+
+// Thumbnails of many files made on worker threads (a pool of their own) while the window
 // thread takes them in list order.
 class ThumbnailBatch {
 public:
-    ThumbnailBatch(const QStringList& paths, int side);
+    ThumbnailBatch(const QStringList& paths, int side, bool findCoverSheets = false);
     // Stops the work not yet begun and waits for the rest.
     ~ThumbnailBatch();
     ThumbnailBatch(const ThumbnailBatch&) = delete;
@@ -38,10 +48,12 @@ public:
     // The thumbnail of file `index` (null when unreadable). Until it is ready, pending window
     // events run, so the window stays alive and the list fills in as thumbnails arrive.
     QImage take(int index);
-    // The work itself, to watch the thumbnails arrive; results are kept in list order.
-    const QFuture<QImage>& future() const { return future_; }
+    // The same, with what shows the page to be a cover sheet.
+    PageLook takeLook(int index);
+    // The work itself, to watch the pages' looks arrive; results are kept in list order.
+    const QFuture<PageLook>& future() const { return future_; }
 
 private:
     QStringList paths_;
-    QFuture<QImage> future_;
+    QFuture<PageLook> future_;
 };

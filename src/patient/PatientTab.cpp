@@ -131,7 +131,14 @@ QWidget* TPatientTab::buildPatientGroup(QWidget* tab) {
     GetOrcaBtn = new QPushButton(QStringLiteral("ＯＲＣＡ情報の取込み"), PatientGroup);
     GetOrcaBtn->setObjectName(QStringLiteral("GetOrcaBtn"));
     GetOrcaBtn->setAccessibleName(GetOrcaBtn->text());
-    grid->addWidget(GetOrcaBtn, keyCount + 1, 1, Qt::AlignLeft);
+    CoverPrintBtn = new QPushButton(QStringLiteral("表紙印刷"), PatientGroup);
+    CoverPrintBtn->setObjectName(QStringLiteral("CoverPrintBtn"));
+    CoverPrintBtn->setAccessibleName(CoverPrintBtn->text());
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(GetOrcaBtn);
+    buttons->addWidget(CoverPrintBtn);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, keyCount + 1, 1);
     grid->setRowStretch(keyCount + 2, 1);
     return PatientGroup;
 }
@@ -255,13 +262,7 @@ void TPatientTab::FillFromOrca(const TBL_PTINF_TYPE& patient) {
     PKana->setText(patient.KANANAME);
     // SEX 1 is the first choice, 2 and above the second; 0 and below choose nothing.
     setSex(patient.SEX <= 0 ? None : patient.SEX == 1 ? Male : Female);
-    // YYYYMMDD becomes YYYY/MM/DD; a patient without a birth date keeps the field empty
-    // rather than getting two lone slashes.
-    const QString& birthday = patient.BIRTHDAY;
-    PBirth->setText(birthday.isEmpty()
-                        ? QString()
-                        : birthday.mid(0, 4) + QLatin1Char('/') + birthday.mid(4, 2) +
-                              QLatin1Char('/') + birthday.mid(6, 2));
+    PBirth->setText(OrcaBirthdayText(patient.BIRTHDAY));
     Pubin->setText(patient.HOME_POST);
     Padress->setText(patient.HOME_ADRS);
     Ptel->setText(patient.HOME_TEL1);

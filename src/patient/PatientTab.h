@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TPatientBanner;
 class TRegistory;
 
 class TPatientTab : public QObject {
@@ -58,6 +59,9 @@ public:
     Sex sex() const;
     void setSex(Sex sex);
 
+    // The patient named large in the window's top panel; the window places it there.
+    TPatientBanner* Banner = nullptr;
+
     // Group " 患者 "
     QGroupBox* PatientGroup = nullptr;
     QLineEdit* PName = nullptr;
@@ -72,6 +76,7 @@ public:
     QLineEdit* Pkeitai = nullptr;
     QLabel* RequiredNote = nullptr;
     QPushButton* GetOrcaBtn = nullptr;
+    QPushButton* CoverPrintBtn = nullptr; // "表紙印刷"
     // The caption labels of the eight patient fields, in field order.
     QLabel* PatientLabels[keyCount] = {};
 
@@ -87,6 +92,11 @@ public:
     QLineEdit* Kname = nullptr;
     QLineEdit* Kaddress = nullptr;
     QLineEdit* Ktel = nullptr;
+
+    // "表紙印刷": prints the cover sheet of the accepted patient `patientNo` on the default
+    // printer; refuses when no number is accepted. `addError` gets the line of a failed job.
+    void CoverPrintBtnClick(bool accepted, int patientNo,
+                            const std::function<void(const QString&)>& addError);
 
 private:
     QWidget* buildPatientGroup(QWidget* tab);

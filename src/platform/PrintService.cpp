@@ -58,6 +58,10 @@ void PrintService::setOrientation(QPageLayout::Orientation orientation) {
     printer().setPageOrientation(orientation);
 }
 
+void PrintService::setPageSize(const QPageSize& size) {
+    printer().setPageSize(size);
+}
+
 QPageLayout::Orientation PrintService::orientation() const {
     return printer().pageLayout().orientation();
 }

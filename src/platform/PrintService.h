@@ -47,6 +47,8 @@ public:
     bool canChangeOrientation() const;
     void setOrientation(QPageLayout::Orientation orientation);
     QPageLayout::Orientation orientation() const;
+    // The paper of the next job on the selected printer.
+    void setPageSize(const QPageSize& size);
 
     // The printable area of a page of the selected printer in device pixels, and the
     // resolution those pixels have.

@@ -15,37 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
-
-// A TCP relay to the test server whose connections can be cut, as a failing network or a
-// server that vanished cuts them.
-class Relay {
-public:
-    Relay() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            QTcpSocket* in = server_.nextPendingConnection();
-            auto* out = new QTcpSocket(&server_);
-            out->connectToHost(QHostAddress::LocalHost, quint16(pgServer().tcpPort()));
-            QObject::connect(in, &QTcpSocket::readyRead, [in, out] { out->write(in->readAll()); });
-            QObject::connect(out, &QTcpSocket::readyRead, [in, out] { in->write(out->readAll()); });
-            sockets_ << in << out;
-        });
-    }
-    int port() const { return server_.serverPort(); }
-    void cut() {
-        for (QTcpSocket* socket : sockets_)
-            socket->abort();
-    }
-
-private:
-    QTcpServer server_;
-    QList<QTcpSocket*> sockets_;
-};
 
 class OrcaImportTest : public MainFormFixture {
 protected:

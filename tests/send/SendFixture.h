@@ -10,8 +10,25 @@
 #include "support/PageListTestFiles.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTabWidget>
 #include <QToolButton>
+
+// One line of poppler's output per line of a PDF's text, image list or facts.
+inline QStringList poppler(const QString& tool, const QByteArray& pdf,
+                           const QStringList& args = {}) {
+    TempDir temp;
+    writeFile(temp.file(QStringLiteral("job.pdf")), pdf);
+    QProcess process;
+    // pdftotext writes to "-"; pdfimages -list and pdfinfo take the file alone.
+    QStringList files{temp.file(QStringLiteral("job.pdf"))};
+    if (tool == QStringLiteral("pdftotext"))
+        files << QStringLiteral("-");
+    process.start(tool, args + files);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 class SendFixture : public SaveFixture {
 protected:

@@ -19,21 +19,6 @@ namespace {
 
 const QString sentName = QStringLiteral("ID_12_3_0.pdf");
 
-// One line of poppler's output per line of a PDF's text or image list.
-QStringList poppler(const QString& tool, const QByteArray& pdf, const QStringList& args = {}) {
-    TempDir temp;
-    writeFile(temp.file(QStringLiteral("job.pdf")), pdf);
-    QProcess process;
-    // pdftotext writes to "-"; pdfimages -list and pdfinfo take the file alone.
-    QStringList files{temp.file(QStringLiteral("job.pdf"))};
-    if (tool == QStringLiteral("pdftotext"))
-        files << QStringLiteral("-");
-    process.start(tool, args + files);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // The state of a send refused before anything went out: no job, no file anywhere.
 #define EXPECT_NOTHING_SENT()                                                                      \
     do {                                                                                           \

@@ -1,0 +1,99 @@
+#include "imaging/CoverSheetMarks.h"
+
+#include "imaging/JpegCodec.h"
+#include "imaging/QrDecode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double a4WidthMm = 210.0;
+constexpr double a4HeightMm = 297.0;
+constexpr int darkLevel = 110;
+// The code is 4 cm across; the longest text a sheet carries fits a code of 37 modules.
+constexpr double moduleMm = 40.0 / 37.0;
+constexpr double pixelsPerModule = 4.0; // 3 read reliably in trials; one more for blots
+constexpr double leastDpi = 200.0 / 4.0;
+
+// The longest run of consecutive rows, among rows [top, bottom) of the strip [left, right),
+// in which at least three quarters of the pixels are dark.
+int longestDarkRun(const QImage& grey, int left, int right, int top, int bottom) {
+    int best = 0;
+    int run = 0;
+    const int width = right - left;
+    for (int y = top; y < bottom; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += row[x] < darkLevel;
+        run = dark * 4 >= width * 3 ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+// The top two fifths of a page, where the sheet's code lies below its bar: zbar's time grows
+// with the pixels it scans.
+QImage codeBand(const QImage& page) {
+    return page.copy(0, 0, page.width(), page.height() * 2 / 5);
+}
+
+} // namespace
+
+bool hasCoverBar(const QImage& page) {
+    if (page.isNull())
+        return false;
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const double pxPerMm = grey.height() / a4HeightMm;
+    // Below some 2 pixels per centimetre nothing can be told.
+    if (pxPerMm * 10 < 2)
+        return false;
+    const int least = std::max(1, int(std::floor(pxPerMm * 5)));
+    const int most = int(std::ceil(pxPerMm * 18)) + 1;
+    const int bottom = grey.height() / 5;
+    constexpr int strips = 8;
+    // The middle four fifths of the width: the bar spans the printable area, whatever margins
+    // the printer keeps.
+    const int left = grey.width() / 10;
+    const double stripWidth = grey.width() * 0.8 / strips;
+    int found = 0;
+    for (int i = 0; i < strips; ++i) {
+        const int from = left + int(i * stripWidth);
+        const int to = std::max(from + 1, left + int((i + 1) * stripWidth));
+        const int run = longestDarkRun(grey, from, to, 0, bottom);
+        if (run >= least && run <= most)
+            ++found;
+    }
+    return found >= strips - 2;
+}
+
+QSize coverCodeReadSize(const QSize& pixels) {
+    if (pixels.isEmpty())
+        return pixels;
+    const double dpi = pixels.width() / (a4WidthMm / 25.4);
+    const double wanted = std::max(pixelsPerModule / moduleMm * 25.4, leastDpi);
+    const double scale = std::min(1.0, wanted / dpi);
+    return QSize(std::max(1, int(std::ceil(pixels.width() * scale))),
+                 std::max(1, int(std::ceil(pixels.height() * scale))));
+}
+
+QStringList readCoverCodes(const QByteArray& bytes) {
+    if (looksLikeJpeg(bytes)) {
+        const QSize size = jpegSize(bytes);
+        if (size.isValid()) {
+            // The grey plane alone: no colour conversion, no chroma upsampling.
+            const JpegPlanes planes = decodeJpegPlanes(bytes, coverCodeReadSize(size));
+            if (!planes.isNull())
+                return decodeQrCodes(codeBand(planes.y));
+        }
+    }
+    QImage page;
+    if (!page.loadFromData(bytes))
+        return {};
+    const QSize size = coverCodeReadSize(page.size());
+    if (size != page.size())
+        page = page.convertToFormat(QImage::Format_Grayscale8)
+                   .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return decodeQrCodes(codeBand(page));
+}
