@@ -221,7 +221,7 @@ std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
 }
 
 IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
-    std::string sql = "SELECT * FROM PDF_PATH WHERE ";
+    std::string sql;
     IndexParams values;
     for (int n = 1; n <= keyCount; ++n) {
         if (keys[n - 1].isEmpty())
@@ -233,8 +233,7 @@ IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
     }
     if (values.empty())
         throw std::invalid_argument("no search keyword");
-    sql += std::string(" ORDER BY ") + engine().rowIdColumn();
-    return IndexCursor(engine().query(sql, values));
+    return IndexCursor(engine().rowsInIdOrder(sql, values));
 }
 
 std::vector<IndexRow> ChartIndex::patientRows(int patientNo) {
@@ -273,10 +272,8 @@ std::vector<IndexRow> ChartIndex::patientRange(int from, int to) {
 }
 
 IndexCursor ChartIndex::rangeCursor(int from, int to) {
-    return IndexCursor(engine().query("SELECT * FROM PDF_PATH WHERE TOVANENO >= ? and "
-                                      "TOVANENO <= ? ORDER BY " +
-                                          std::string(engine().rowIdColumn()),
-                                      {qint64(from), qint64(to)}));
+    return IndexCursor(
+        engine().rowsInIdOrder("TOVANENO >= ? and TOVANENO <= ?", {qint64(from), qint64(to)}));
 }
 
 void ChartIndex::vacuum() {

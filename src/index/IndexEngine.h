@@ -45,6 +45,10 @@ public:
     virtual IndexEngineKind kind() const = 0;
 
     virtual std::unique_ptr<IndexRows> query(const std::string& sql, const IndexParams& params) = 0;
+    // The whole rows of PDF_PATH that meet `condition`, in row id order: a search whose first
+    // rows are shown while the rest is still being read. By default one query.
+    virtual std::unique_ptr<IndexRows> rowsInIdOrder(const std::string& condition,
+                                                     const IndexParams& params);
     // Runs a statement that returns no rows; the number of rows it changed.
     virtual int exec(const std::string& sql, const IndexParams& params) = 0;
     // Runs an insert of one row into PDF_PATH; the new row's row id.

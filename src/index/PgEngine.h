@@ -14,6 +14,11 @@ public:
 
     IndexEngineKind kind() const override { return IndexEngineKind::PostgreSql; }
     std::unique_ptr<IndexRows> query(const std::string& sql, const IndexParams& params) override;
+    // Read in slices over ROW_ID, each a statement of its own that has ended before its rows
+    // are handed out: the first slice is found by the row id index at once, where a single
+    // statement ordered by ROW_ID would be planned for its last row.
+    std::unique_ptr<IndexRows> rowsInIdOrder(const std::string& condition,
+                                             const IndexParams& params) override;
     int exec(const std::string& sql, const IndexParams& params) override;
     qint64 insert(const std::string& sql, const IndexParams& params) override;
     void begin(bool write) override;
