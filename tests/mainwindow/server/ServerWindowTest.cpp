@@ -16,6 +16,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 class ServerWindow : public SaveFixture {
@@ -220,13 +224,23 @@ TEST_F(ServerWindow, WhatCannotServeAsTheIndexStopsTheStartWithItsReasonLogged) 
 
 TEST_F(ServerWindow, AStatementHeldUpByAnotherDesksLockEndsInABoxAtTheTimeout) {
     auto form = startSaveForm();
-    {
+    // Another desk holds the table locked, from a thread of its own, until the window's
+    // statement has ended, or for 30 s at most: a window without the timeout would wait
+    // that long and then find the patient without a box.
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread otherDesk([&] {
         PgConnection locker(connection());
         locker.begin();
         locker.exec("LOCK TABLE PDF_PATH IN ACCESS EXCLUSIVE MODE");
-        confirmPatient(*form, QStringLiteral("5"));
+        locked.set_value();
+        release.get_future().wait_for(std::chrono::seconds(30));
         locker.rollback();
-    }
+    });
+    locked.get_future().wait();
+    confirmPatient(*form, QStringLiteral("5"));
+    release.set_value();
+    otherDesk.join();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("DB System エラー")});
     EXPECT_EQ(errorMessages(*form), QStringList{QStringLiteral("*** Id No Search Database Error")});
     // The lock gone, the same window goes on with the next patient.
