@@ -25,9 +25,10 @@
 #include <vector>
 
 // The rows of one running query, read one at a time, so that a long result can be shown
-// while it is still being read. The cursor holds its statement open on the connection until
-// it is destroyed: read to the end (or drop it) within one user action; nothing else can run
-// on the connection meanwhile.
+// while it is still being read. The cursor may hold its statement open on the connection until
+// it is destroyed (a search on the server reads in slices, each a statement of its own): read
+// to the end (or drop it) within one user action; nothing else can run on the connection
+// meanwhile.
 class IndexCursor {
 public:
     explicit IndexCursor(std::unique_ptr<IndexRows> rows);
