@@ -6,6 +6,7 @@
 #include "index/PgEngine.h"
 #include "index/SqliteEngine.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -228,8 +229,13 @@ IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
             continue;
         if (!values.empty())
             sql += " and ";
-        sql += engine().containsCondition(columnName(keyColumn(n)));
-        values.emplace_back(encodeIndexText(keys[n - 1]));
+        const QByteArray keyword = encodeIndexText(keys[n - 1]);
+        const QString stored = decodeIndexText(keyword);
+        const bool letters = std::any_of(stored.begin(), stored.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
+        sql += engine().containsCondition(columnName(keyColumn(n)), letters);
+        values.emplace_back(keyword);
     }
     if (values.empty())
         throw std::invalid_argument("no search keyword");

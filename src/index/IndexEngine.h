@@ -67,7 +67,8 @@ public:
     virtual const char* rowIdColumn() const = 0;
     // The condition "column contains the parameter": single-byte letters without regard to
     // case, every other character exactly, "%" and "_" as wildcards, no escape character.
-    virtual std::string containsCondition(const char* column) const = 0;
+    // `letters`: the parameter holds a single-byte letter (without one, case cannot matter).
+    virtual std::string containsCondition(const char* column, bool letters) const = 0;
     // What an UPDATE of PDF_PATH sets besides its columns ("" or ", ROW_VERSION = ...").
     virtual const char* updateExtra() const = 0;
     // What a read that decides a write appends to lock the rows it read ("" or " FOR UPDATE").

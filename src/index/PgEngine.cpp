@@ -212,9 +212,12 @@ void PgEngine::vacuum() {
     connection_.exec("VACUUM (ANALYZE) PDF_PATH");
 }
 
-std::string PgEngine::containsCondition(const char* column) const {
+std::string PgEngine::containsCondition(const char* column, bool letters) const {
     // Under "C" ILIKE folds only the single-byte letters; under any other collation it would
     // fold full-width and Greek letters too. No escape character: with PostgreSQL's default
     // "\" the keywords "\" and "¥" (the same character in code page 932) would find other rows.
-    return std::string(column) + " COLLATE \"C\" ILIKE '%' || ? || '%' ESCAPE ''";
+    // A keyword without a single-byte letter finds the same rows with LIKE, which compares
+    // bytes and so reads a long table several times faster than ILIKE, which folds every row.
+    return std::string(column) + " COLLATE \"C\" " + (letters ? "ILIKE" : "LIKE") +
+           " '%' || ? || '%' ESCAPE ''";
 }

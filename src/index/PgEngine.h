@@ -27,7 +27,7 @@ public:
     void vacuum() override;
 
     const char* rowIdColumn() const override { return "ROW_ID"; }
-    std::string containsCondition(const char* column) const override;
+    std::string containsCondition(const char* column, bool letters) const override;
     const char* updateExtra() const override { return ", ROW_VERSION = ROW_VERSION + 1"; }
     const char* lockRows() const override { return " FOR UPDATE"; }
 
