@@ -8,6 +8,8 @@
 #include "GeneratedIndex.h"
 #include "index/ChartIndex.h"
 #include "index/IndexTransfer.h"
+#include "index/PgConnection.h"
+#include "pq/PQLibrary.h"
 #include "support/PgTestServer.h"
 
 #include <QCoreApplication>
@@ -134,6 +136,18 @@ int main(int argc, char** argv) {
     pg.runSql(QStringLiteral("bench_index"), QStringLiteral("ANALYZE PDF_PATH;"));
     std::cout << "copy of " << benchRowCount << " rows into the server: " << seconds << " s, "
               << qint64(benchRowCount / seconds) << " rows/s\n";
+
+    // The server's own time for the first slice of the keyword search, and its plan.
+    {
+        PgConnection connection(serverIndex);
+        PgResult plan = connection.exec(
+            "EXPLAIN (ANALYZE) SELECT * FROM PDF_PATH WHERE ( KEY1 COLLATE \"C\" LIKE '%' || ? "
+            "|| '%' ESCAPE '' ) AND ROW_ID > ? ORDER BY ROW_ID LIMIT ?",
+            {QByteArray("山田"), QByteArray("-9223372036854775808"), QByteArray("64")});
+        for (int row = 0; row < PQLibrary::standard().PQntuples()(plan.get()); ++row)
+            std::cout << PgConnection::value(plan.get(), row, 0).toByteArray().toStdString()
+                      << '\n';
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

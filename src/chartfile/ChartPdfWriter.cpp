@@ -74,7 +74,7 @@ void TPdfWriteForm::AddBookmark(const QString& title) {
     document_->bookmarks.push_back({static_cast<int>(document_->pages.size()) - 1, title});
 }
 
-void TPdfWriteForm::EndChart(const BeforePlace& beforePlace) {
+void TPdfWriteForm::EndChart(const BeforePlace& beforePlace, const Place& place) {
     if (!document_)
         throw ChartPdfWriterError(QStringLiteral("document has no page"));
     const ChartDocument document = std::move(*document_);
@@ -100,6 +100,8 @@ void TPdfWriteForm::EndChart(const BeforePlace& beforePlace) {
         throw ChartPdfWriterError(systemErrorText(file.error()), file.error());
     if (beforePlace)
         beforePlace(file.temporaryPath());
+    if (place)
+        return place(file.temporaryPath());
     if (!file.place())
         throw ChartPdfWriterError(systemErrorText(file.error()), file.error());
 }

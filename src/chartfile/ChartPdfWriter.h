@@ -63,13 +63,18 @@ public:
     // Runs once the new file is complete on disk under its temporary name, just before it is
     // renamed over the target; it may throw to keep the target as it was.
     using BeforePlace = std::function<void(const QString& temporaryPath)>;
+    // Puts the complete file, flushed to the disk under its temporary name, at the target in
+    // place of the plain rename: a save that decides only then, inside a transaction, whether
+    // the file may go there at all. It may throw to keep the target as it was; what it leaves
+    // under the temporary name is removed.
+    using Place = std::function<void(const QString& temporaryPath)>;
 
     // Writes the document to the path given to BeginChart, creating or replacing the file, and
     // discards the document. Throws ChartPdfWriterError when no page was added or the file
     // could not be written (with the errno value of a file-system failure); an earlier file of
     // that name is then left as it was. The workstation's temporary files older than a minute
     // are removed from the target's folder first.
-    void EndChart(const BeforePlace& beforePlace = {});
+    void EndChart(const BeforePlace& beforePlace = {}, const Place& place = {});
 
     bool hasDocument() const { return document_.has_value(); }
     int pageCount() const { return document_ ? static_cast<int>(document_->pages.size()) : 0; }

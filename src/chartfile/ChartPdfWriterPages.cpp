@@ -92,7 +92,8 @@ void writeChartPages(TPdfWriteForm& writer, const QList<ChartPageInput>& pages,
 
 int writeChartPdf(TPdfWriteForm& writer, const QString& path, const ChartPdfSettings& settings,
                   const QList<ChartPageInput>& pages, const QString& title,
-                  const ChartWriteHooks& hooks, const TPdfWriteForm::BeforePlace& beforePlace) {
+                  const ChartWriteHooks& hooks, const TPdfWriteForm::BeforePlace& beforePlace,
+                  const TPdfWriteForm::Place& place) {
     writer.PageWidth = settings.pageWidth;
     writer.PageHeight = settings.pageHeight;
     writer.CreatorText = FullWidthDate(writer.now().date());
@@ -105,6 +106,6 @@ int writeChartPdf(TPdfWriteForm& writer, const QString& path, const ChartPdfSett
         hooks.idle();
     writeChartPages(writer, pages, title, hooks);
     const int written = writer.pageCount();
-    writer.EndChart(beforePlace);
+    writer.EndChart(beforePlace, place);
     return written;
 }

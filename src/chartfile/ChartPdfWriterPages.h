@@ -45,8 +45,10 @@ void writeChartPages(TPdfWriteForm& writer, const QList<ChartPageInput>& pages,
 // A whole chart PDF: Creator the full-width date of today, BeginChart, the settings, the status
 // text, the page steps and EndChart; returns the number of pages written. With no page written
 // EndChart fails: ChartPdfWriterError, and an earlier file at `path` stays as it was.
-// `beforePlace` runs when the file is complete under its temporary name (TPdfWriteForm::EndChart).
+// `beforePlace` runs when the file is complete under its temporary name, and `place`, when given,
+// puts it at `path` (TPdfWriteForm::EndChart).
 int writeChartPdf(TPdfWriteForm& writer, const QString& path, const ChartPdfSettings& settings,
                   const QList<ChartPageInput>& pages, const QString& title,
                   const ChartWriteHooks& hooks = {},
-                  const TPdfWriteForm::BeforePlace& beforePlace = {});
+                  const TPdfWriteForm::BeforePlace& beforePlace = {},
+                  const TPdfWriteForm::Place& place = {});

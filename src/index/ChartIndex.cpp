@@ -6,6 +6,7 @@
 #include "index/PgEngine.h"
 #include "index/SqliteEngine.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -221,20 +222,24 @@ std::vector<IndexRow> ChartIndex::searchKeys(const IndexKeys& keys) {
 }
 
 IndexCursor ChartIndex::keySearch(const IndexKeys& keys) {
-    std::string sql = "SELECT * FROM PDF_PATH WHERE ";
+    std::string sql;
     IndexParams values;
     for (int n = 1; n <= keyCount; ++n) {
         if (keys[n - 1].isEmpty())
             continue;
         if (!values.empty())
             sql += " and ";
-        sql += engine().containsCondition(columnName(keyColumn(n)));
-        values.emplace_back(encodeIndexText(keys[n - 1]));
+        const QByteArray keyword = encodeIndexText(keys[n - 1]);
+        const QString stored = decodeIndexText(keyword);
+        const bool letters = std::any_of(stored.begin(), stored.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
+        sql += engine().containsCondition(columnName(keyColumn(n)), letters);
+        values.emplace_back(keyword);
     }
     if (values.empty())
         throw std::invalid_argument("no search keyword");
-    sql += std::string(" ORDER BY ") + engine().rowIdColumn();
-    return IndexCursor(engine().query(sql, values));
+    return IndexCursor(engine().rowsInIdOrder(sql, values));
 }
 
 std::vector<IndexRow> ChartIndex::patientRows(int patientNo) {
@@ -273,10 +278,8 @@ std::vector<IndexRow> ChartIndex::patientRange(int from, int to) {
 }
 
 IndexCursor ChartIndex::rangeCursor(int from, int to) {
-    return IndexCursor(engine().query("SELECT * FROM PDF_PATH WHERE TOVANENO >= ? and "
-                                      "TOVANENO <= ? ORDER BY " +
-                                          std::string(engine().rowIdColumn()),
-                                      {qint64(from), qint64(to)}));
+    return IndexCursor(
+        engine().rowsInIdOrder("TOVANENO >= ? and TOVANENO <= ?", {qint64(from), qint64(to)}));
 }
 
 void ChartIndex::vacuum() {

@@ -25,9 +25,10 @@
 #include <vector>
 
 // The rows of one running query, read one at a time, so that a long result can be shown
-// while it is still being read. The cursor holds its statement open on the connection until
-// it is destroyed: read to the end (or drop it) within one user action; nothing else can run
-// on the connection meanwhile.
+// while it is still being read. The cursor may hold its statement open on the connection until
+// it is destroyed (a search on the server reads in slices, each a statement of its own): read
+// to the end (or drop it) within one user action; nothing else can run on the connection
+// meanwhile.
 class IndexCursor {
 public:
     explicit IndexCursor(std::unique_ptr<IndexRows> rows);
@@ -132,13 +133,15 @@ public:
     // name) becomes `chartFile` and `row` its row, both or neither. In one write transaction:
     // the pair must have no row (on the server a unique key decides between two desks), the
     // row goes in, then the file is put at its name without replacing anything there.
+    // `onPlaced` runs once the file is at its name, before the transaction commits.
     VolumeSave saveNewVolume(const IndexRow& row, const QString& temporaryFile,
-                             const QString& chartFile);
+                             const QString& chartFile, const std::function<void()>& onPlaced = {});
     // Overwrites a volume: in one write transaction the row is locked and must still have the
-    // version `read`; then `temporaryFile` is renamed over `chartFile` and the row's date and
-    // keys are updated.
+    // version `read`; then `temporaryFile` is renamed over `chartFile` (and `onPlaced` runs) and
+    // the row's date and keys are updated.
     VolumeSave overwriteVolume(const IndexRow& row, const IndexVersion& read,
-                               const QString& temporaryFile, const QString& chartFile);
+                               const QString& temporaryFile, const QString& chartFile,
+                               const std::function<void()>& onPlaced = {});
     // Erases a volume: in one write transaction the version must still be `read`, the row is
     // deleted, and `toTrash` moves the file away; when it returns false the row stays.
     VolumeErase eraseVolume(int patientNo, int volumeNo, const IndexVersion& read,

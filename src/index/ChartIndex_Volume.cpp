@@ -140,7 +140,8 @@ IndexVersion ChartIndex::volumeVersion(int patientNo, int volumeNo, const QStrin
 }
 
 VolumeSave ChartIndex::saveNewVolume(const IndexRow& row, const QString& temporaryFile,
-                                     const QString& chartFile) {
+                                     const QString& chartFile,
+                                     const std::function<void()>& onPlaced) {
     VolumeSave result;
     try {
         IndexTransaction transaction(engine(), true);
@@ -170,6 +171,8 @@ VolumeSave ChartIndex::saveNewVolume(const IndexRow& row, const QString& tempora
             return result;
         }
         result.placed = true;
+        if (onPlaced)
+            onPlaced();
         result.version = IndexVersion(versionToken(row.patientNo, row.volumeNo, chartFile, false));
         transaction.commit();
         result.outcome = VolumeSave::Outcome::Saved;
@@ -183,7 +186,8 @@ VolumeSave ChartIndex::saveNewVolume(const IndexRow& row, const QString& tempora
 }
 
 VolumeSave ChartIndex::overwriteVolume(const IndexRow& row, const IndexVersion& read,
-                                       const QString& temporaryFile, const QString& chartFile) {
+                                       const QString& temporaryFile, const QString& chartFile,
+                                       const std::function<void()>& onPlaced) {
     VolumeSave result;
     try {
         IndexTransaction transaction(engine(), true);
@@ -202,6 +206,8 @@ VolumeSave ChartIndex::overwriteVolume(const IndexRow& row, const IndexVersion& 
             return result;
         }
         result.placed = true;
+        if (onPlaced)
+            onPlaced();
         updateVolumeRow(row);
         result.version = IndexVersion(versionToken(row.patientNo, row.volumeNo, chartFile, false));
         transaction.commit();

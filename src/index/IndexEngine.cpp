@@ -7,3 +7,9 @@ int IndexRows::columnIndex(const char* name) const {
             return i;
     return -1;
 }
+
+std::unique_ptr<IndexRows> IndexEngine::rowsInIdOrder(const std::string& condition,
+                                                      const IndexParams& params) {
+    return query("SELECT * FROM PDF_PATH WHERE " + condition + " ORDER BY " + rowIdColumn(),
+                 params);
+}

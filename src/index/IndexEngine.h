@@ -45,6 +45,10 @@ public:
     virtual IndexEngineKind kind() const = 0;
 
     virtual std::unique_ptr<IndexRows> query(const std::string& sql, const IndexParams& params) = 0;
+    // The whole rows of PDF_PATH that meet `condition`, in row id order: a search whose first
+    // rows are shown while the rest is still being read. By default one query.
+    virtual std::unique_ptr<IndexRows> rowsInIdOrder(const std::string& condition,
+                                                     const IndexParams& params);
     // Runs a statement that returns no rows; the number of rows it changed.
     virtual int exec(const std::string& sql, const IndexParams& params) = 0;
     // Runs an insert of one row into PDF_PATH; the new row's row id.
@@ -63,7 +67,8 @@ public:
     virtual const char* rowIdColumn() const = 0;
     // The condition "column contains the parameter": single-byte letters without regard to
     // case, every other character exactly, "%" and "_" as wildcards, no escape character.
-    virtual std::string containsCondition(const char* column) const = 0;
+    // `letters`: the parameter holds a single-byte letter (without one, case cannot matter).
+    virtual std::string containsCondition(const char* column, bool letters) const = 0;
     // What an UPDATE of PDF_PATH sets besides its columns ("" or ", ROW_VERSION = ...").
     virtual const char* updateExtra() const = 0;
     // What a read that decides a write appends to lock the rows it read ("" or " FOR UPDATE").

@@ -14,6 +14,11 @@ public:
 
     IndexEngineKind kind() const override { return IndexEngineKind::PostgreSql; }
     std::unique_ptr<IndexRows> query(const std::string& sql, const IndexParams& params) override;
+    // Read in slices over ROW_ID, each a statement of its own that has ended before its rows
+    // are handed out: the first slice is found by the row id index at once, where a single
+    // statement ordered by ROW_ID would be planned for its last row.
+    std::unique_ptr<IndexRows> rowsInIdOrder(const std::string& condition,
+                                             const IndexParams& params) override;
     int exec(const std::string& sql, const IndexParams& params) override;
     qint64 insert(const std::string& sql, const IndexParams& params) override;
     void begin(bool write) override;
@@ -22,7 +27,7 @@ public:
     void vacuum() override;
 
     const char* rowIdColumn() const override { return "ROW_ID"; }
-    std::string containsCondition(const char* column) const override;
+    std::string containsCondition(const char* column, bool letters) const override;
     const char* updateExtra() const override { return ", ROW_VERSION = ROW_VERSION + 1"; }
     const char* lockRows() const override { return " FOR UPDATE"; }
 

@@ -82,7 +82,7 @@ void SqliteEngine::vacuum() {
     db_.exec("VACUUM");
 }
 
-std::string SqliteEngine::containsCondition(const char* column) const {
+std::string SqliteEngine::containsCondition(const char* column, bool) const {
     // LIKE is the connection's own code page 932 LIKE (see Cp932Like.h).
     return std::string(column) + " LIKE '%' || ? || '%'";
 }

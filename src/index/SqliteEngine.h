@@ -20,7 +20,7 @@ public:
     void vacuum() override;
 
     const char* rowIdColumn() const override { return "rowid"; }
-    std::string containsCondition(const char* column) const override;
+    std::string containsCondition(const char* column, bool letters) const override;
     const char* updateExtra() const override { return ""; }
     const char* lockRows() const override { return ""; }
 

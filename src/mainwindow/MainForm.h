@@ -104,6 +104,7 @@ public:
     QString VolumeFolder;
     QString VolumeFileName;
     QString VolumePath;
+    IndexVersion VolumeVersion; // as read at "選択" or after this desk's save of the volume
 
     // ---- Controls (named as the program's components) -----------------------------------
     QFrame* MenuPanel = nullptr;
@@ -288,15 +289,15 @@ public:
     // VolumeNo, separated by blanks.
     QString PageHeader(const QDateTime& at) const;
     // Writes every working page into a chart PDF at `path` (either separator form), titled with
-    // the header of this moment. The window repaints and shows the progress meanwhile. Throws
-    // ChartPdfWriterError when no page could be written or the file could not be made; an
-    // earlier file at `path` is then left as it was. With `journalRow`, the save's intent
-    // (the path and that row) is recorded in the save journal before the file takes its place.
-    void WriteVolumePdf(const QString& path, const IndexRow* journalRow = nullptr);
+    // the header of this moment, while the window repaints and shows the progress. Throws
+    // ChartPdfWriterError when no page could be written or the file could not be made (an
+    // earlier file at `path` stays); with `place`, that puts the complete file at `path`.
+    void WriteVolumePdf(const QString& path, const TPdfWriteForm::Place& place = {});
     // One failure of a save, an erase or an opening of the filed volume: its box (one
     // button), its error log line and, when given, its status text.
     void saveFailure(const QString& box, int button, const QString& log,
                      const QString& status = QString());
+    void volumeConflict(const QString& box); // another desk came first: box, log, status
 
 public slots:
     void SaveButtonClick();
@@ -308,18 +309,17 @@ private:
     bool SaveUpdateVolume();
     // The index row of the volume being saved, from the chart state and the patient fields.
     IndexRow SaveRow(const QDateTime& at) const;
-    // The index row of a save could not be written ("New" or "Add" in the log line).
-    void databaseWriteFailed(const QString& kind);
     // The end of a successful save: its box, the activity line, the reset.
-    void saveSucceeded(const QString& file);
-    // Writes the chart PDF of `row`, logs "Pdf作成(kind)"; false (box shown) when it failed.
-    bool writeVolumeFile(const QString& file, const IndexRow& row, const QString& kind);
+    void saveSucceeded(const QString& file, const IndexVersion& version);
+    // Writes the chart PDF of `row` and files it with its row, logs "Pdf作成(kind)"; nullopt
+    // (box shown) when the PDF could not be made or filed.
+    std::optional<VolumeSave> writeVolumeFile(const QString& file, const IndexRow& row,
+                                              const QString& kind);
     // Saves as FilingState says; nullopt when the save was refused before it began.
     std::optional<bool> saveChart();
     // Finishes or rolls back the saves that a kill or a crash cut off (see SaveJournal).
     void finishInterruptedSaves();
-    bool writingVolume_ = false;
-    bool savingChart_ = false;
+    bool writingVolume_ = false, savingChart_ = false, staleVolume_ = false;
 
     // Index windows: search, maintenance and the two checks
 public:

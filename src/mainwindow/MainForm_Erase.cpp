@@ -1,5 +1,6 @@
 // Erasing a chart: "消去" sends the current volume's chart PDF to the desktop's trash and
-// deletes its index row.
+// deletes its index row, in one transaction that first checks the volume is still as this desk
+// saved or selected it.
 
 #include "mainwindow/MainForm.h"
 
@@ -53,20 +54,35 @@ void TMainForm::EraseBtnClick() {
     } else {
         // A file that did not reach the trash keeps its row, even when it is no longer in
         // its place: the row is the only way to find it again.
-        if (!RecycleFile(path)) {
+        const VolumeErase erase =
+            Index.eraseVolume(PatientNo, VolumeNo, VolumeVersion, path, [this, &path] {
+                if (!RecycleFile(path))
+                    return false;
+                WriteActivity(path + QStringLiteral(" : Pdf消去(Erase)"));
+                return true;
+            });
+        switch (erase.outcome) {
+        case VolumeErase::Outcome::Erased: {
+            const QString erased = path + QStringLiteral("を消去しました。");
+            WriteActivityUntimed(erased);
+            SetStatus(1, erased);
+            VolumeVersion = IndexVersion();
+            break;
+        }
+        case VolumeErase::Outcome::Conflict:
+            // Another desk overwrote or erased the volume: its file and row stay as they are.
+            volumeConflict(
+                QStringLiteral("他の端末でカルテが更新されました。選択し直してください。"));
+            break;
+        case VolumeErase::Outcome::TrashFailed:
             saveFailure(QStringLiteral("Fileの削除に失敗しました。"), Dialogs::Abort,
                         QStringLiteral("*** File Delete Error : 消去"));
-        } else {
-            WriteActivity(path + QStringLiteral(" : Pdf消去(Erase)"));
-            try {
-                Index.deleteVolume(PatientNo, VolumeNo);
-                const QString erased = path + QStringLiteral("を消去しました。");
-                WriteActivityUntimed(erased);
-                SetStatus(1, erased);
-            } catch (const std::exception&) {
-                saveFailure(QStringLiteral("DataBaseの削除に失敗しました。"), Dialogs::Abort,
-                            QStringLiteral("*** DB Delete Error : 消去") + path);
-            }
+            break;
+        case VolumeErase::Outcome::DatabaseFailed:
+            // Before the trash the file stays with its row; after it, the row is left.
+            saveFailure(QStringLiteral("DataBaseの削除に失敗しました。"), Dialogs::Abort,
+                        QStringLiteral("*** DB Delete Error : 消去") + path);
+            break;
         }
     }
     FilingState = TFilingState::Idle;

@@ -14,15 +14,17 @@
 #include <QPushButton>
 
 bool TMainForm::ConnectIndex() {
+    // IndexDb empty or missing: the workspace's SQLite file; otherwise the server it names.
+    // The reason logged is the engine's or libpq's message, never the connection string.
     try {
-        Index.open(Ws.indexFile());
+        Index.openIndexDb(Reg.readStoredText(QStringLiteral("IndexDb")), Ws.indexFile());
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         Dialogs::instance().message(
             this, Dialogs::Kind::Error,
             QStringLiteral("データベースへの接続をキャンセルします。\nシステムを終了します。"),
             Dialogs::Yes);
-        AddError(QStringLiteral("*** DataBase Connect Error"));
+        AddError(QStringLiteral("*** DataBase Connect Error : ") + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -1,5 +1,6 @@
-// Saving a chart: "保存" writes the working pages as the volume's chart PDF in the patient
-// folder and inserts or updates its index row, then resets the chart state.
+// Saving a chart: "保存" writes the working pages as the volume's chart PDF under a temporary
+// name in the patient folder, then files the file and its index row together in one short
+// transaction that checks no other desk came first, then resets the chart state.
 
 #include "mainwindow/MainForm.h"
 
@@ -11,10 +12,12 @@
 #include "core/DurableFile.h"
 #include "core/FileNames.h"
 #include "index/SaveJournal.h"
+#include "index/VolumeFiling.h"
 #include "mainwindow/NotMakeFolderDialog.h"
 #include "patient/PatientTab.h"
 #include "platform/Dialogs.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -82,7 +85,7 @@ QString TMainForm::PageHeader(const QDateTime& at) const {
            QLatin1Char(' ') + QString::number(VolumeNo);
 }
 
-void TMainForm::WriteVolumePdf(const QString& path, const IndexRow* journalRow) {
+void TMainForm::WriteVolumePdf(const QString& path, const TPdfWriteForm::Place& place) {
     QList<ChartPageInput> pages;
     // A volume whose state is Idle gets no page, and so fails to be written.
     if (FilingState != TFilingState::Idle) {
@@ -117,18 +120,9 @@ void TMainForm::WriteVolumePdf(const QString& path, const IndexRow* journalRow) 
         QCoreApplication::processEvents();
     };
     const QString file = nativeVolumePath(path);
-    TPdfWriteForm::BeforePlace beforePlace;
-    if (journalRow)
-        beforePlace = [this, file, row = *journalRow](const QString& temporaryPath) {
-            try {
-                SaveJournal(Ws.databaseDir()).record(file, temporaryPath, row);
-            } catch (const std::system_error& e) {
-                throw ChartPdfWriterError(systemErrorText(e.code().value()), e.code().value());
-            }
-        };
     try {
-        writeChartPdf(PdfWriteForm, file, settings, pages, PageHeader(SaveClock()), hooks,
-                      beforePlace);
+        writeChartPdf(PdfWriteForm, file, settings, pages, PageHeader(SaveClock()), hooks, {},
+                      place);
     } catch (...) {
         restore();
         throw;
@@ -144,13 +138,14 @@ void TMainForm::saveFailure(const QString& box, int button, const QString& log,
         SetStatus(1, status);
 }
 
-void TMainForm::databaseWriteFailed(const QString& kind) {
-    saveFailure(QStringLiteral("データベースエラー\n書き込みに失敗しました。"), Dialogs::Ok,
-                QStringLiteral("*** DataBase Write Error : ") + kind,
-                QStringLiteral("データベースへの書き込みに失敗しました。"));
-}
-
 namespace {
+
+// The index row of a save could not be written ("New" or "Add" in the log line).
+void databaseWriteFailed(TMainForm& form, const QString& kind) {
+    form.saveFailure(QStringLiteral("データベースエラー\n書き込みに失敗しました。"), Dialogs::Ok,
+                     QStringLiteral("*** DataBase Write Error : ") + kind,
+                     QStringLiteral("データベースへの書き込みに失敗しました。"));
+}
 
 // The chart PDF of a save could not be made: its box with the reason, its log line.
 void pdfCreateFailed(TMainForm& form, const QString& file, const std::exception& error) {
@@ -166,25 +161,58 @@ void pdfCreateFailed(TMainForm& form, const QString& file, const std::exception&
     form.saveFailure(box, Dialogs::Ok, log, QStringLiteral("作成に失敗しました。"));
 }
 
+// A new volume's file name is taken by a file the index has no row for.
+void fileWithoutRow(TMainForm& form, const QString& file) {
+    form.saveFailure(QStringLiteral("システムエラーです。\n管理者へ連絡して下さい。"), Dialogs::Ok,
+                     QStringLiteral("*** ") + file +
+                         QStringLiteral(" System:File is not registed in Database but Existed "
+                                        ",so OverWrite raising)"),
+                     QStringLiteral("書き込みに失敗しました。"));
+}
+
 } // namespace
 
-bool TMainForm::writeVolumeFile(const QString& file, const IndexRow& row, const QString& kind) {
+std::optional<VolumeSave> TMainForm::writeVolumeFile(const QString& file, const IndexRow& row,
+                                                     const QString& kind) {
+    VolumeFiling filing(Index, Ws.databaseDir());
+    filing.placed = stopHereWhenTestsAsk;
+    const bool overwrite = FilingState == TFilingState::Overwrite;
+    VolumeSave save;
     try {
-        WriteVolumePdf(VolumePath, &row);
+        WriteVolumePdf(VolumePath, [&](const QString& temporaryPath) {
+            try {
+                save = filing.file(temporaryPath, file, row, overwrite, VolumeVersion);
+            } catch (const std::system_error& e) {
+                throw ChartPdfWriterError(systemErrorText(e.code().value()), e.code().value());
+            }
+            // A file that could not take its name was not made either.
+            if (save.outcome == VolumeSave::Outcome::FileFailed)
+                throw ChartPdfWriterError(save.message);
+        });
     } catch (const std::exception& e) {
         // Nothing was written: the same chart can be saved again once the cause is mended.
         pdfCreateFailed(*this, file, e);
-        return false;
+        return std::nullopt;
     }
-    stopHereWhenTestsAsk();
+    // Refused before anything was placed: the chart stays as it is, to be saved again.
+    if (save.outcome == VolumeSave::Outcome::Conflict ||
+        save.outcome == VolumeSave::Outcome::FileTaken)
+        return save;
     FilingState = TFilingState::Idle;
     SaveButton->setEnabled(false);
-    WriteActivity(file + QStringLiteral(" : Pdf作成(") + kind + QLatin1Char(')'));
-    return true;
+    if (save.placed)
+        WriteActivity(file + QStringLiteral(" : Pdf作成(") + kind + QLatin1Char(')'));
+    return save;
 }
 
-void TMainForm::saveSucceeded(const QString& file) {
-    SaveJournal(Ws.databaseDir()).forget(file);
+void TMainForm::volumeConflict(const QString& box) {
+    Dialogs::instance().message(this, Dialogs::Kind::Warning, box, Dialogs::Ok);
+    AddError(QStringLiteral("* Volume Conflict : ") + QString::number(PatientNo) +
+             QLatin1Char(' ') + QString::number(VolumeNo));
+    SetStatus(1, box);
+}
+
+void TMainForm::saveSucceeded(const QString& file, const IndexVersion& version) {
     Dialogs::instance().message(this, Dialogs::Kind::Information, QStringLiteral("保存しました。"),
                                 Dialogs::Ok);
     WriteActivity(file + QStringLiteral(" : DBに記録"));
@@ -192,6 +220,8 @@ void TMainForm::saveSucceeded(const QString& file) {
     // saved pages' files go; a scan that came after the last read stays for the next "取込".
     ResetChart(TScannerReset::ListPages);
     SetStatus(1, QStringLiteral("保存しました。"));
+    // A later "消去" erases the volume as this desk saved it.
+    VolumeVersion = version;
     PrintBtn->setEnabled(true);
     EraseBtn->setEnabled(true);
     // The next patient of a stack split at its cover sheets, once this handler has ended.
@@ -210,6 +240,7 @@ void TMainForm::SaveButtonClick() {
     // the button stays disabled until the save, its box and the reset have ended, so that it
     // finds nothing to press.
     savingChart_ = true;
+    staleVolume_ = false;
     SaveButton->setEnabled(false);
     const std::optional<bool> done = saveChart();
     savingChart_ = false;
@@ -218,8 +249,9 @@ void TMainForm::SaveButtonClick() {
         return;
     }
     SaveButton->setEnabled(!*done);
-    PrintBtn->setEnabled(*done);
-    EraseBtn->setEnabled(*done);
+    // A volume another desk changed meanwhile is neither printed nor erased as it was read.
+    PrintBtn->setEnabled(*done && !staleVolume_);
+    EraseBtn->setEnabled(*done && !staleVolume_);
     LastPatientNo = 0;
     ReportActivityFailure();
 }
@@ -266,6 +298,29 @@ IndexRow TMainForm::SaveRow(const QDateTime& at) const {
     return row;
 }
 
+namespace {
+
+// Another desk filed the volume's number first.
+void newVolumeTaken(TMainForm& form) {
+    const int patientNo = form.PatientNo;
+    form.volumeConflict(QStringLiteral("患者番号 ") + QString::number(patientNo) +
+                        QStringLiteral(" の連番 ") + QString::number(form.VolumeNo) +
+                        QStringLiteral(" は他の端末で作成されました。"));
+    // The chart stays as typed, to be saved as the patient's next volume.
+    int next = form.VolumeNo + 1;
+    try {
+        for (const IndexRow& volume : form.Index.patientVolumes(patientNo))
+            next = std::max(next, volume.volumeNo + 1);
+    } catch (const std::exception&) {
+        // The number after the one taken; a save under a number taken meanwhile is refused.
+    }
+    form.VolumeNo = next;
+    form.VolNoEdit->setEditText(QString::number(next));
+    form.FilingState = TFilingState::New;
+}
+
+} // namespace
+
 bool TMainForm::SaveNewVolume() {
     const QDateTime now = SaveClock();
     setFolderRule(DirFile, Reg);
@@ -277,11 +332,7 @@ bool TMainForm::SaveNewVolume() {
     const QString file = nativeVolumePath(VolumePath);
 
     if (QFileInfo::exists(file)) {
-        saveFailure(QStringLiteral("システムエラーです。\n管理者へ連絡して下さい。"), Dialogs::Ok,
-                    QStringLiteral("*** ") + file +
-                        QStringLiteral(" System:File is not registed in Database but Existed "
-                                       ",so OverWrite raising)"),
-                    QStringLiteral("書き込みに失敗しました。"));
+        fileWithoutRow(*this, file);
         return true;
     }
     if (!DirFile.EnsureFolder()) {
@@ -289,18 +340,23 @@ bool TMainForm::SaveNewVolume() {
         return true;
     }
     const IndexRow row = SaveRow(now);
-    if (!writeVolumeFile(file, row, QStringLiteral("New")))
+    const std::optional<VolumeSave> save = writeVolumeFile(file, row, QStringLiteral("New"));
+    if (!save)
         return false;
-
-    try {
-        Index.insertVolume(row); // its own transaction, rolled back on failure
-    } catch (const std::exception&) {
-        SaveJournal(Ws.databaseDir()).forget(file);
-        databaseWriteFailed(QStringLiteral("New"));
+    switch (save->outcome) {
+    case VolumeSave::Outcome::Saved:
+        saveSucceeded(file, save->version);
+        return true;
+    case VolumeSave::Outcome::Conflict:
+        newVolumeTaken(*this);
+        return false;
+    case VolumeSave::Outcome::FileTaken:
+        fileWithoutRow(*this, file);
+        return true;
+    default:
+        databaseWriteFailed(*this, QStringLiteral("New"));
         return true;
     }
-    saveSucceeded(file);
-    return true;
 }
 
 bool TMainForm::SaveUpdateVolume() {
@@ -337,22 +393,26 @@ bool TMainForm::SaveUpdateVolume() {
         return true;
     }
     const IndexRow row = SaveRow(SaveClock());
-    if (!writeVolumeFile(file, row, QStringLiteral("Update")))
+    // The file columns stay as they are. A volume that another desk changed or erased since
+    // it was selected keeps that desk's file and row.
+    const std::optional<VolumeSave> save = writeVolumeFile(file, row, QStringLiteral("Update"));
+    if (!save)
         return false;
-
-    try {
-        // The file columns stay as they are. A row that vanished since the volume was
-        // selected (erased meanwhile, say) leaves the new file without a row: that is no
-        // success either.
-        if (Index.updateVolume(row) == 0)
-            throw std::runtime_error("the volume has no row");
-    } catch (const std::exception&) {
-        SaveJournal(Ws.databaseDir()).forget(file);
-        databaseWriteFailed(QStringLiteral("Add"));
+    switch (save->outcome) {
+    case VolumeSave::Outcome::Saved:
+        saveSucceeded(file, save->version);
+        return true;
+    case VolumeSave::Outcome::Conflict:
+        volumeConflict(QStringLiteral("他の端末でカルテが更新されました。選択し直してください。"));
+        // Nothing more is saved, printed or erased until the volume is selected again.
+        FilingState = TFilingState::Idle;
+        VolumeVersion = IndexVersion();
+        staleVolume_ = true;
+        return true;
+    default:
+        databaseWriteFailed(*this, QStringLiteral("Add"));
         return false;
     }
-    saveSucceeded(file);
-    return true;
 }
 
 void TMainForm::finishInterruptedSaves() {

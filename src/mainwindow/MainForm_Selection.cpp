@@ -54,6 +54,11 @@ bool isReadOnly(const QString& path) {
     return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
 }
 
+// The path of a volume's chart file as its index row gives it, below the chart base folder.
+QString volumePathOf(const QString& target, const IndexRow& row) {
+    return target + row.filePath + QStringLiteral("\\") + row.fileName;
+}
+
 } // namespace
 
 void TMainForm::connectSelection() {
@@ -252,6 +257,12 @@ void TMainForm::SubNoBtnClick() {
     std::vector<IndexRow> rows;
     try {
         rows = Index.volumeRows(PatientNo, VolumeNo);
+        // The version a later "上書" or "消去" of this desk expects the volume still to have.
+        VolumeVersion =
+            rows.empty()
+                ? IndexVersion()
+                : Index.volumeVersion(PatientNo, VolumeNo,
+                                      toNativePath(volumePathOf(Reg.Target, rows.front())));
     } catch (const std::exception&) {
         Dialogs::instance().message(this, Dialogs::Kind::Error, dbSystemError(), Dialogs::Abort);
         AddError(QStringLiteral("*** Database System Error : 連番"));
@@ -294,7 +305,7 @@ void TMainForm::SubNoBtnClick() {
         VolumeFileName = row.fileName;
         PatientTab->setKeys(row.keys);
         unsaved_->OpenedKeys = PatientTab->keys();
-        VolumePath = Reg.Target + row.filePath + QStringLiteral("\\") + row.fileName;
+        VolumePath = volumePathOf(Reg.Target, row);
         const QString file = toNativePath(VolumePath);
 
         if (!QFileInfo(file).isFile()) {

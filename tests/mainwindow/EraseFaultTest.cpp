@@ -19,6 +19,7 @@ protected:
         auto form = startSaveForm();
         form->PatientNo = 42;
         form->VolumeNo = 1;
+        form->VolumeVersion = form->Index.volumeVersion(42, 1, volume_);
         form->EraseBtn->setEnabled(true);
         return form;
     }

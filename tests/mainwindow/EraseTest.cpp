@@ -51,6 +51,7 @@ TEST_P(EraseCase, EndsAsExpected) {
     form->PrintBtn->setEnabled(true);
     form->EraseBtn->setEnabled(true);
     form->SubNoBtn->setEnabled(true);
+    form->VolumeVersion = form->Index.volumeVersion(42, 1, path);
     row.arrange(*this, *form, path);
 
     dialogs.answers.push_back(row.answer);
@@ -148,10 +149,10 @@ const EraseRow rows[] = {
      Dialogs::Yes,
      {"DataBaseの削除に失敗しました。"},
      "*** DB Delete Error : 消去%1",
-     false,
      true,
      true,
-     {"2026/12/11 9:03:07 %1 : Pdf消去(Erase)"}},
+     true,
+     {}},
     {"Complete",
      [](EraseCase&, TMainForm&, const QString&) {},
      Dialogs::Yes,

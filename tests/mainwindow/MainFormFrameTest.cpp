@@ -254,8 +254,10 @@ TEST_F(FrameTest, AnIndexThatCannotBeConnectedClosesTheWindowByTheNormalPath) {
               QStringLiteral("データベースへの接続をキャンセルします。\nシステムを終了します。"));
     EXPECT_EQ(dialogs.last().buttons, int(Dialogs::Yes));
     ASSERT_EQ(form.errorLog()->Lines().size(), 1);
-    EXPECT_TRUE(
-        form.errorLog()->Lines()[0].endsWith(QStringLiteral(": *** DataBase Connect Error")));
+    // The reason follows: SQLite's own message.
+    EXPECT_TRUE(form.errorLog()->Lines()[0].contains(
+        QStringLiteral(": *** DataBase Connect Error : file is not a database")))
+        << form.errorLog()->Lines()[0].toStdString();
     // The normal close wrote the settings and the lists back.
     EXPECT_TRUE(QFile::exists(settingsFile()));
     EXPECT_TRUE(QFile::exists(workspace.commentFile()));

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "データベースへの書き込みに失敗しました。", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(SaveFlow, AnIndexFailureAfterTheWriteLeavesTheFileAndTheStateIdle) {
+TEST_F(SaveFlow, AnIndexFailureBeforeTheFileIsPlacedLeavesNoFileAndTheStateIdle) {
     auto form = startSaveForm();
     holdPage(*form, QStringLiteral("p1.jpg"), Qt::red);
     confirmPatient(*form, QStringLiteral("8"));
@@ -132,18 +132,20 @@ TEST_F(SaveFlow, AnIndexFailureAfterTheWriteLeavesTheFileAndTheStateIdle) {
               "end");
     form->SaveButton->click();
     const QString path = savedPath(8, 0);
-    EXPECT_TRUE(QFile::exists(path));
+    // The row goes in before the file takes its name: neither is there, nor a temporary file.
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(form->FilingState, TFilingState::Idle);
-    EXPECT_EQ(activityLines(*form), QStringList{"2026/12/11 9:03:07 " + path + " : Pdf作成(New)"});
+    EXPECT_EQ(activityLines(*form), QStringList());
 
-    // Saving it again as new meets that file and stops with the system error.
+    // Once the index takes rows again, the chart is saved after "確認".
     execIndex("drop trigger refuse");
     confirmPatient(*form, QStringLiteral("8"));
     dialogs.boxes.clear();
     form->SaveButton->click();
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("システムエラーです。\n管理者へ連絡して下さい。")});
-    EXPECT_TRUE(rawRows(8, 0).isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("保存しました。")});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(rawRows(8, 0).size(), 1);
 }
 
 TEST_F(SaveFlow, AChartFolderThatCannotBeMadeShowsOnlyTheFolderWarning) {
@@ -338,7 +340,6 @@ TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {
     } cases[] = {
         {"update refused",
          "create trigger refuse before update on PDF_PATH begin select raise(abort, 'x'); end"},
-        {"row deleted since the selection", "delete from PDF_PATH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,6 +363,45 @@ TEST_F(SaveFlow, AnIndexFailureOfAnOverwriteIsNotDone) {
         form.reset();
         execIndex("drop trigger if exists refuse; delete from PDF_PATH");
         // The pages the run leaves behind would go to the trash, with a line of their own.
+        for (const QString& name : QDir(workspace.scannerDir()).entryList(QDir::Files))
+            QFile::remove(workspace.scannerDir() + QLatin1Char('/') + name);
+    }
+}
+
+TEST_F(SaveFlow, AnOverwriteOfAVolumeChangedOrErasedSinceItWasSelectedIsAConflict) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"row deleted since the selection", "delete from PDF_PATH"},
+        {"row changed since the selection", "update PDF_PATH set KEY1 = 'other desk'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = cleanPath(storeVolume(42, 1, {{Qt::green, QString(), QString()}}));
+        const QByteArray before = readFile(path);
+        auto form = startSaveForm();
+        confirmPatient(*form, QStringLiteral("42"));
+        selectVolume(*form, QStringLiteral("1"));
+        ASSERT_EQ(form->FilingState, TFilingState::Overwrite);
+        dialogs.boxes.clear();
+        execIndex(c.sql);
+        form->SaveButton->click();
+        const QString box =
+            QStringLiteral("他の端末でカルテが更新されました。選択し直してください。");
+        EXPECT_EQ(dialogs.texts(), QStringList{box});
+        EXPECT_EQ(dialogs.last().kind, Dialogs::Kind::Warning);
+        EXPECT_EQ(errorMessages(*form), QStringList{QStringLiteral("* Volume Conflict : 42 1")});
+        EXPECT_EQ(form->StatusText(1), box);
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(path).fileName()});
+        EXPECT_FALSE(form->SaveButton->isEnabled());
+        EXPECT_FALSE(form->PrintBtn->isEnabled());
+        EXPECT_FALSE(form->EraseBtn->isEnabled());
+        EXPECT_FALSE(form->Pages->WorkingPages.isEmpty()) << "the pages stay listed";
+        form.reset();
+        execIndex("delete from PDF_PATH");
         for (const QString& name : QDir(workspace.scannerDir()).entryList(QDir::Files))
             QFile::remove(workspace.scannerDir() + QLatin1Char('/') + name);
     }

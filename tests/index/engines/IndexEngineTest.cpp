@@ -3,6 +3,8 @@
 
 #include "core/Cp932.h"
 
+#include <algorithm>
+
 namespace {
 
 class IndexEngine : public EngineTest {
@@ -38,6 +40,31 @@ TEST_P(IndexEngine, VolumesInNumberOrderAndEveryOtherResultInRowIdOrder) {
     const std::vector<qint64> ids = index.allRowIds();
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(volumesOf(index.rowsBetween(ids[1], ids[2])), (std::vector<int>{10, 1}));
+}
+
+TEST_P(IndexEngine, ALongSearchResultComesWholeInRowIdOrder) {
+    // More rows than a screenful, and than the first slices the server reads them in; every
+    // third row does not match, and the patients run against the row ids.
+    std::vector<int> expected;
+    for (int n = 0; n < 700; ++n) {
+        const int patient = 1000 - n;
+        index.insertVolume(volume(patient, 0, n % 3 ? QStringLiteral("山田") : QString()));
+        if (n % 3)
+            expected.push_back(patient);
+    }
+    IndexKeys keys;
+    keys[0] = QStringLiteral("山田");
+    std::vector<int> found;
+    for (const IndexRow& row : index.searchKeys(keys))
+        found.push_back(row.patientNo);
+    EXPECT_EQ(found, expected);
+    std::vector<int> range;
+    for (const IndexRow& row : index.patientRange(301, 1000))
+        range.push_back(row.patientNo);
+    ASSERT_EQ(range.size(), 700u);
+    EXPECT_EQ(range.front(), 1000);
+    EXPECT_EQ(range.back(), 301);
+    EXPECT_TRUE(std::is_sorted(range.rbegin(), range.rend()));
 }
 
 TEST_P(IndexEngine, TextsComeBackAsCodePage932WouldHoldThem) {

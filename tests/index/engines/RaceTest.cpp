@@ -2,6 +2,9 @@
 // patient and then both overwriting the same volume, round after round.
 #include "IndexServer.h"
 
+#include "chartfile/ChartFileReader.h"
+#include "core/DurableFile.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -54,9 +57,15 @@ TEST_P(Race, NoVolumeIsLostDoubledOverwrittenOrTorn) {
         ASSERT_FALSE(winner.isEmpty());
         ++overwrites;
         for (const IndexRow& row : rows) {
-            const QByteArray content = readFile(charts + QLatin1Char('/') + row.fileName);
-            EXPECT_TRUE(content.endsWith("\nEND\n")) << "torn: " << row.fileName.toStdString();
-            const QString header = QString::fromUtf8(content.left(content.indexOf('\n')));
+            // A torn chart PDF does not read back; a whole one names its desk in its note.
+            QString header;
+            try {
+                header = readChartPdfPages(charts + QLatin1Char('/') + row.fileName)
+                             .value(0)
+                             .note.trimmed();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "torn: " << row.fileName.toStdString() << ": " << e.what();
+            }
             if (row.volumeNo == rows[0].volumeNo) {
                 EXPECT_EQ(header, QStringLiteral("%1 over %2").arg(winner).arg(round));
                 EXPECT_EQ(row.keys[0], QStringLiteral("over ") + winner);
@@ -66,8 +75,8 @@ TEST_P(Race, NoVolumeIsLostDoubledOverwrittenOrTorn) {
         }
     }
     EXPECT_EQ(overwrites, rounds);
-    EXPECT_TRUE(
-        QDir(charts).entryList({QStringLiteral(".tmp*")}, QDir::Files | QDir::Hidden).isEmpty());
+    for (const QString& name : QDir(charts).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(isOwnTemporaryName(name)) << "left behind: " << name.toStdString();
     std::cout << "[ race     ] " << engineName(GetParam()) << ": " << rounds << " rounds, "
               << 2 * rounds << " new volumes filed, " << overwrites << " overwrites won and "
               << overwrites << " refused as conflicts\n";

@@ -2,14 +2,21 @@
 // overwrites that patient's first volume, in step with the other desk (a file barrier before
 // each write), and prints what each save came to:
 //   <round> new <volume> <outcome>      <round> over <outcome>
+// Each save goes the way the window's "保存" goes: the chart PDF is written under a temporary
+// name beside its final one, then filed with its row through the save journal and the checked
+// save (VolumeFiling). The note of its page names the desk, the step and the round.
 // usage: index_race_desk TARGET CHART_FOLDER DESK ROUNDS
 // In even rounds both desks have the 端末番号 "01"; in odd rounds each has its own.
 
-#include "index/ChartIndex.h"
+#include "chartfile/ChartPdfWriterPages.h"
+#include "index/VolumeFiling.h"
 
-#include <QCoreApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QThread>
 
 #include <iostream>
@@ -28,20 +35,14 @@ void barrier(int round, const char* step) {
         QThread::usleep(200);
 }
 
-// A chart of its own for every save: the header names it, and a long body that a torn file
-// would lose.
-QByteArray chart(const QString& what) {
-    QByteArray bytes = what.toUtf8() + '\n';
-    bytes += QByteArray(200000, what.at(0).toLatin1());
-    return bytes + "\nEND\n";
-}
-
-QString temporary(const QByteArray& content) {
-    static int n = 0;
-    const QString path = QStringLiteral("%1/.tmp-%2-%3").arg(folder, desk).arg(++n);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
+// A page with detail enough that its JPEG runs to many blocks, which a torn file would lose.
+QString pageImage() {
+    QImage image(600, 850, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256));
+    const QString path = QStringLiteral("%1/../page-%2.jpg").arg(folder, desk);
+    image.save(path, "JPEG", 90);
     return path;
 }
 
@@ -64,7 +65,7 @@ const char* outcomeName(VolumeSave::Outcome o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5)
         return 2;
@@ -73,6 +74,25 @@ int main(int argc, char** argv) {
     const int rounds = args[4].toInt();
     ChartIndex index;
     index.openIndexDb(args[1].endsWith(QLatin1String(".sqb")) ? QString() : args[1], args[1]);
+    // Every workstation keeps its save journal beside its own settings.
+    const QString journalDir = QStringLiteral("%1/../desk-%2").arg(folder, desk);
+    QDir().mkpath(journalDir);
+    VolumeFiling filing(index, journalDir);
+    TPdfWriteForm writer;
+    const QString image = pageImage();
+
+    // Writes the chart PDF of `row` whose page note is `note`, and files it.
+    auto save = [&](const IndexRow& row, const QString& note, bool overwrite,
+                    const IndexVersion& read) {
+        VolumeSave result;
+        writeChartPdf(writer, folder + QLatin1Char('/') + row.fileName, ChartPdfSettings{},
+                      {{image, note, QString()}}, note, {}, {}, [&](const QString& temporaryPath) {
+                          result =
+                              filing.file(temporaryPath, folder + QLatin1Char('/') + row.fileName,
+                                          row, overwrite, read);
+                      });
+        return result;
+    };
 
     for (int round = 0; round < rounds; ++round) {
         const int patient = 50000 + round;
@@ -82,21 +102,19 @@ int main(int argc, char** argv) {
         row.patientNo = patient;
         row.keys[0] = QStringLiteral("desk ") + desk;
         barrier(round, "new");
-        VolumeSave save;
+        VolumeSave saved;
         for (int attempt = 0; attempt < 5; ++attempt) {
             int next = 1;
             for (const IndexRow& r : index.patientVolumes(patient))
                 next = std::max(next, r.volumeNo + 1);
             row.volumeNo = next;
             row.fileName = QStringLiteral("HP%1_%2_%3.pdf").arg(patient).arg(next).arg(kaCode);
-            save = index.saveNewVolume(
-                row, temporary(chart(QStringLiteral("%1 new %2").arg(desk).arg(round))),
-                folder + QLatin1Char('/') + row.fileName);
-            if (save.outcome != VolumeSave::Outcome::Conflict &&
-                save.outcome != VolumeSave::Outcome::FileTaken)
+            saved = save(row, QStringLiteral("%1 new %2").arg(desk).arg(round), false, {});
+            if (saved.outcome != VolumeSave::Outcome::Conflict &&
+                saved.outcome != VolumeSave::Outcome::FileTaken)
                 break;
         }
-        std::cout << round << " new " << row.volumeNo << ' ' << outcomeName(save.outcome)
+        std::cout << round << " new " << row.volumeNo << ' ' << outcomeName(saved.outcome)
                   << std::endl;
 
         // Both desks select the patient's first volume, then both overwrite it.
@@ -108,9 +126,8 @@ int main(int argc, char** argv) {
         barrier(round, "over");
         IndexRow changed = first;
         changed.keys[0] = QStringLiteral("over ") + desk;
-        const VolumeSave over = index.overwriteVolume(
-            changed, version, temporary(chart(QStringLiteral("%1 over %2").arg(desk).arg(round))),
-            file);
+        const VolumeSave over =
+            save(changed, QStringLiteral("%1 over %2").arg(desk).arg(round), true, version);
         std::cout << round << " over " << outcomeName(over.outcome) << std::endl;
     }
     return 0;
