@@ -33,10 +33,12 @@ int longestDarkRun(const QImage& grey, int left, int right, int top, int bottom)
     return best;
 }
 
-// The top two fifths of a page, where the sheet's code lies below its bar: zbar's time grows
-// with the pixels it scans.
-QImage codeBand(const QImage& page) {
-    return page.copy(0, 0, page.width(), page.height() * 2 / 5);
+// The part of a page where the sheet's code lies, below its bar and right of the number: the
+// right half of the top two fifths, with room for a sheet fed a few degrees askew. zbar's time
+// grows with the pixels it scans.
+constexpr double codeBandPart = 2.0 / 5.0;
+QImage codeArea(const QImage& band) {
+    return band.copy(band.width() / 2, 0, band.width() - band.width() / 2, band.height());
 }
 
 } // namespace
@@ -82,10 +84,10 @@ QStringList readCoverCodes(const QByteArray& bytes) {
     if (looksLikeJpeg(bytes)) {
         const QSize size = jpegSize(bytes);
         if (size.isValid()) {
-            // The grey plane alone: no colour conversion, no chroma upsampling.
-            const JpegPlanes planes = decodeJpegPlanes(bytes, coverCodeReadSize(size));
-            if (!planes.isNull())
-                return decodeQrCodes(codeBand(planes.y));
+            // The band alone, in grey: no colour, and nothing below it decoded.
+            const QImage band = decodeJpegGreyTop(bytes, coverCodeReadSize(size), codeBandPart);
+            if (!band.isNull())
+                return decodeQrCodes(codeArea(band));
         }
     }
     QImage page;
@@ -95,5 +97,6 @@ QStringList readCoverCodes(const QByteArray& bytes) {
     if (size != page.size())
         page = page.convertToFormat(QImage::Format_Grayscale8)
                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return decodeQrCodes(codeBand(page));
+    return decodeQrCodes(
+        codeArea(page.copy(0, 0, page.width(), int(page.height() * codeBandPart))));
 }

@@ -18,6 +18,6 @@ bool hasCoverBar(const QImage& page);
 // of a 200 dpi scan of A4; never larger than the page.
 QSize coverCodeReadSize(const QSize& pixels);
 
-// The codes in the top two fifths of the page held in `bytes` (a JPEG is decoded straight to
-// the read size; other formats are read whole and scaled), read in grey.
+// The codes in the right half of the top two fifths of the page held in `bytes` (a JPEG is decoded
+// straight to the read size; other formats are read whole and scaled), read in grey.
 QStringList readCoverCodes(const QByteArray& bytes);

@@ -38,6 +38,11 @@ struct JpegPlanes {
 // the chroma upsampling. Null planes when the data is not a readable YCbCr or grey JPEG.
 JpegPlanes decodeJpegPlanes(const QByteArray& jpeg, QSize atLeast = QSize());
 
+// The top `part` (0 to 1) of a YCbCr or grey JPEG in grey, with the DCT scaling of decodeJpeg
+// for the whole image: the rows below are never decoded and no colour is. A null QImage when
+// the data is not such a readable JPEG.
+QImage decodeJpegGreyTop(const QByteArray& jpeg, QSize atLeast, double part);
+
 // Encodes Y, Cb and Cr planes as a baseline 4:2:0 JPEG: Y of the image's size, Cb and Cr of
 // half that, rounded up. Null chroma planes make a neutral grey. Empty on failure.
 QByteArray encodeJpegPlanes420(const JpegPlanes& planes, int quality);

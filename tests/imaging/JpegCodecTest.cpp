@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -142,4 +143,19 @@ TEST(JpegCodec, RefusesWhatIsNotAJpeg) {
     }
     // A scan cut short in transfer still shows what arrived, as image viewers do.
     EXPECT_EQ(decodeJpeg(jpeg.left(jpeg.size() / 2)).size(), QSize(200, 160));
+}
+
+TEST(JpegCodec, TheGreyTopOfAJpegIsTheTopOfItsGreyPlane) {
+    const QByteArray jpeg = encodeJpeg(samplePage(QSize(400, 560)), 75);
+    for (const QSize atLeast : {QSize(), QSize(100, 140), QSize(201, 10)}) {
+        const QImage whole = decodeJpegPlanes(jpeg, atLeast).y;
+        const QImage top = decodeJpegGreyTop(jpeg, atLeast, 0.4);
+        ASSERT_EQ(top.format(), QImage::Format_Grayscale8);
+        ASSERT_EQ(top.size(), QSize(whole.width(), int(std::ceil(whole.height() * 0.4))))
+            << atLeast.width();
+        EXPECT_EQ(top, whole.copy(0, 0, top.width(), top.height())) << atLeast.width();
+    }
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\xFF\xD8\xFF\xE0garbage garbage garbage"), jpeg.left(2)})
+        EXPECT_TRUE(decodeJpegGreyTop(bytes, QSize(), 0.4).isNull());
 }
