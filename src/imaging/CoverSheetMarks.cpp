@@ -46,14 +46,16 @@ QImage codeArea(const QImage& band) {
 bool hasCoverBar(const QImage& page) {
     if (page.isNull())
         return false;
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    const double pxPerMm = grey.height() / a4HeightMm;
+    const double pxPerMm = page.height() / a4HeightMm;
     // Below some 2 pixels per centimetre nothing can be told.
     if (pxPerMm * 10 < 2)
         return false;
     const int least = std::max(1, int(std::floor(pxPerMm * 5)));
     const int most = int(std::ceil(pxPerMm * 18)) + 1;
-    const int bottom = grey.height() / 5;
+    const int bottom = page.height() / 5;
+    // Only the top fifth is looked at, so only it is made grey.
+    const QImage grey =
+        page.copy(0, 0, page.width(), bottom).convertToFormat(QImage::Format_Grayscale8);
     constexpr int strips = 8;
     // The middle four fifths of the width: the bar spans the printable area, whatever margins
     // the printer keeps.
