@@ -329,6 +329,8 @@ bool TPageList::RedisplayPageList() {
         if (thumbnail.isNull()) {
             unreadable = true;
             thumbnail = placeholderThumbnail(ThumbNailList.side());
+        } else if (WorkingPages.at(row).CoverUnreadable) {
+            thumbnail = withUnreadableCoverBadge(thumbnail);
         }
         WorkingPages[row].ThumbIndex = ThumbNailList.append(thumbnail);
         fillingList_ = true;

@@ -9,29 +9,6 @@
 #include "platform/Dialogs.h"
 
 #include <QListWidget>
-#include <QPainter>
-
-namespace {
-
-// The badge of a page that shows a cover sheet's bar but whose code nobody could read.
-QImage withUnreadableBadge(QImage thumbnail) {
-    if (thumbnail.isNull())
-        return thumbnail;
-    QPainter painter(&thumbnail);
-    const QString badge = QStringLiteral("表紙?");
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(std::max(10, thumbnail.height() / 6));
-    painter.setFont(font);
-    const QRect box = painter.fontMetrics().boundingRect(badge).adjusted(-3, -1, 3, 1);
-    const QRect place(2, thumbnail.height() - box.height() - 2, box.width(), box.height());
-    painter.fillRect(place, QColor(255, 0, 0));
-    painter.setPen(Qt::white);
-    painter.drawText(place, Qt::AlignCenter, badge);
-    return thumbnail;
-}
-
-} // namespace
 
 TCoverBatches& TPageList::coverBatches() {
     coverBatches_.setScannerDir(host_.workspace().scannerDir());
@@ -75,8 +52,10 @@ void TPageList::takeUpStack(const QStringList& names, const QList<PageLook>& loo
 void TPageList::appendBatchPages(const CoverBatch& batch, QList<QImage> thumbnails) {
     for (qsizetype i = 0; i < batch.pages.size(); ++i) {
         const QImage& thumbnail = thumbnails[i];
+        const bool unreadable = batch.pages[i] == batch.unreadable;
         appendPage(batch.pages[i], QString(), QString(),
-                   batch.pages[i] == batch.unreadable ? withUnreadableBadge(thumbnail) : thumbnail);
+                   unreadable ? withUnreadableCoverBadge(thumbnail) : thumbnail);
+        WorkingPages[WorkingPages.count() - 1].CoverUnreadable = unreadable;
     }
 }
 

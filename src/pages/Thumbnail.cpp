@@ -50,6 +50,24 @@ QImage placeholderThumbnail(int side) {
     return square;
 }
 
+// The badge of a page that shows a cover sheet's bar but whose code nobody could read.
+QImage withUnreadableCoverBadge(QImage thumbnail) {
+    if (thumbnail.isNull())
+        return thumbnail;
+    QPainter painter(&thumbnail);
+    const QString badge = QStringLiteral("表紙?");
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(10, thumbnail.height() / 6));
+    painter.setFont(font);
+    const QRect box = painter.fontMetrics().boundingRect(badge).adjusted(-3, -1, 3, 1);
+    const QRect place(2, thumbnail.height() - box.height() - 2, box.width(), box.height());
+    painter.fillRect(place, QColor(255, 0, 0));
+    painter.setPen(Qt::white);
+    painter.drawText(place, Qt::AlignCenter, badge);
+    return thumbnail;
+}
+
 QImage comingThumbnail(int side) {
     QImage square(side, side, QImage::Format_RGB32);
     square.fill(QColor(248, 248, 248));

@@ -21,6 +21,10 @@ QImage placeholderThumbnail(int side);
 // The picture that stands in the list for a page whose thumbnail is still being made.
 QImage comingThumbnail(int side);
 
+// `thumbnail` with the badge "表紙?" of a page that shows a cover sheet's bar but whose code
+// could not be read.
+QImage withUnreadableCoverBadge(QImage thumbnail);
+
 // The thumbnail of an image file; a null image when the file cannot be read.
 QImage loadThumbnail(const QString& path, int side);
 

@@ -42,7 +42,8 @@ struct APageList {
     QString Note;        // empty: none; a CR LF after every line
     QString Bookmark;    // empty: none; the caption in the list
     PageSource Source;
-    bool ImageWritten = false; // its pixels were written back to its file since it joined
+    bool ImageWritten = false;    // its pixels were written back to its file since it joined
+    bool CoverUnreadable = false; // a cover sheet whose code could not be read: badged "表紙?"
 };
 
 // The digest a page read from a chart PDF is known by.

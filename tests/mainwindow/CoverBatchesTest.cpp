@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -69,6 +70,17 @@ protected:
         return QDir(workspace.scannerDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 };
+
+// For each item of 一覧: whether its picture shows the red badge "表紙?" in its lower left.
+QList<bool> badged(const TMainForm& form) {
+    QList<bool> badges;
+    const QListWidget* list = form.Pages->ListView1;
+    for (int row = 0; row < list->count(); ++row) {
+        const QImage picture = list->item(row)->icon().pixmap(list->iconSize()).toImage();
+        badges << (picture.pixelColor(3, picture.height() - 4) == QColor(255, 0, 0));
+    }
+    return badges;
+}
 
 } // namespace
 
@@ -141,6 +153,12 @@ TEST_F(CoverBatches, AnUnreadableSheetStopsTheSplitAndItsPagesComeWithoutANumber
         EXPECT_FALSE(form->NumberConfirmed);
         EXPECT_EQ(pageFiles(*form), QStringList({"p03.jpg", "p04.jpg", "p05.jpg"}));
         EXPECT_EQ(left(*form), QString());
+        // The unreadable sheet carries its badge, also after the list is drawn again.
+        for (const bool redrawn : {false, true}) {
+            if (redrawn)
+                form->Pages->PageRedrawMenu->trigger();
+            EXPECT_EQ(badged(*form), (QList<bool>{true, false, false})) << redrawn;
+        }
 
         dialogs.answers.push_back(Dialogs::Yes); // クリア asks before the pages go
         form->ClearButton->click();
