@@ -98,6 +98,17 @@ QByteArray fileIdentity(const QString& path) {
            ':' + QByteArray::number(quint64(info.st_ino));
 }
 
+// Ends a save that placed nothing: its transaction rolled back, its temporary file removed.
+VolumeSave placedNothing(IndexTransaction& transaction, const QString& temporaryFile,
+                         VolumeSave::Outcome outcome, const QString& message = QString()) {
+    transaction.rollback();
+    QFile::remove(temporaryFile);
+    VolumeSave result;
+    result.outcome = outcome;
+    result.message = message;
+    return result;
+}
+
 } // namespace
 
 QByteArray ChartIndex::versionToken(int patientNo, int volumeNo, const QString& chartFile,
@@ -156,20 +167,14 @@ VolumeSave ChartIndex::saveNewVolume(const IndexRow& row, const QString& tempora
                 taken = true;
             }
         }
-        if (taken) {
-            transaction.rollback();
-            QFile::remove(temporaryFile);
-            result.outcome = VolumeSave::Outcome::Conflict;
-            return result;
-        }
+        if (taken)
+            return placedNothing(transaction, temporaryFile, VolumeSave::Outcome::Conflict);
         const Placed placed = placeNew(temporaryFile, chartFile, &result.message);
-        if (placed != Placed::Done) {
-            transaction.rollback();
-            QFile::remove(temporaryFile);
-            result.outcome = placed == Placed::Taken ? VolumeSave::Outcome::FileTaken
-                                                     : VolumeSave::Outcome::FileFailed;
-            return result;
-        }
+        if (placed != Placed::Done)
+            return placedNothing(transaction, temporaryFile,
+                                 placed == Placed::Taken ? VolumeSave::Outcome::FileTaken
+                                                         : VolumeSave::Outcome::FileFailed,
+                                 result.message);
         result.placed = true;
         if (onPlaced)
             onPlaced();
@@ -192,19 +197,11 @@ VolumeSave ChartIndex::overwriteVolume(const IndexRow& row, const IndexVersion& 
     try {
         IndexTransaction transaction(engine(), true);
         if (!read.hasRow() ||
-            versionToken(row.patientNo, row.volumeNo, chartFile, true) != read.token_) {
-            transaction.rollback();
-            QFile::remove(temporaryFile);
-            result.outcome = VolumeSave::Outcome::Conflict;
-            return result;
-        }
-        if (::rename(native(temporaryFile).constData(), native(chartFile).constData()) != 0) {
-            result.message = systemMessage(errno);
-            transaction.rollback();
-            QFile::remove(temporaryFile);
-            result.outcome = VolumeSave::Outcome::FileFailed;
-            return result;
-        }
+            versionToken(row.patientNo, row.volumeNo, chartFile, true) != read.token_)
+            return placedNothing(transaction, temporaryFile, VolumeSave::Outcome::Conflict);
+        if (::rename(native(temporaryFile).constData(), native(chartFile).constData()) != 0)
+            return placedNothing(transaction, temporaryFile, VolumeSave::Outcome::FileFailed,
+                                 systemMessage(errno));
         result.placed = true;
         if (onPlaced)
             onPlaced();
