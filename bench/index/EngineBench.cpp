@@ -2,19 +2,27 @@
 // on the generated 1,000,000 volumes (GeneratedIndex.h) in the SQLite file and, copied with
 // tovane-index's copy, on a PostgreSQL server of the benchmark's own (the tests' server).
 //
-// BM_CopyToServer reports the copy's rows per second; the search window's first screen is
-// the first 40 rows of a search through the cursor.
+// The copy's rows per second are printed before the benchmarks. The keyword search "山田"
+// (about 50,000 rows found) is measured twice: the first 40 rows through the cursor alone, and
+// the search window driven as a person drives it, click on 検索 to the grid first painted with
+// rows (the window reads its first screen, paints it, then reads the rest).
 
+#include "FirstPaint.h"
 #include "GeneratedIndex.h"
 #include "index/ChartIndex.h"
+#include "core/Registory.h"
+#include "index/IndexTableModel.h"
 #include "index/IndexTransfer.h"
 #include "index/PgConnection.h"
+#include "indexwork/DBSearchForm.h"
 #include "pq/PQLibrary.h"
 #include "support/PgTestServer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 #include <iostream>
@@ -93,10 +101,39 @@ void BM_KeywordSearchAll(benchmark::State& state) {
 }
 BENCHMARK(BM_KeywordSearchAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The search window's first screen: click on 検索 to the grid painted with rows.
+void BM_SearchWindowFirstScreen(benchmark::State& state) {
+    TRegistory settings;
+    settings.KeyWordUse = true;
+    TDBSearchForm form(engine(state), settings);
+    form.resize(1000, 560);
+    form.Open();
+    QCoreApplication::processEvents();
+    form.Edit[0]->setText(QStringLiteral("山田"));
+    for (auto _ : state) {
+        form.SrchQuery->clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        FirstPaint paint(form.DBGrid1, clock);
+        clock.start();
+        form.KeyButton->click();
+        state.SetIterationTime(double(paint.at) / 1e9);
+    }
+    form.close();
+    label(state);
+}
+BENCHMARK(BM_SearchWindowFirstScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     PgTestServer pg;
     const QString failure = pg.start();
     if (!failure.isEmpty()) {

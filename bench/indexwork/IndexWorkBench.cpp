@@ -11,6 +11,7 @@
 //   and after its grid is full.
 // The trees and indexes of the checks are generated once into the temporary folder.
 
+#include "FirstPaint.h"
 #include "GeneratedIndex.h"
 #include "core/Cp932.h"
 #include "core/PathString.h"
@@ -54,26 +55,6 @@ double bareScanSeconds(const QString& path) {
     benchmark::DoNotOptimize(s.integer("N"));
     return seconds(t);
 }
-
-// Records when the grid's viewport is first painted with rows.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QTableView* grid, const QElapsedTimer& clock) : grid_(grid), clock_(clock) {
-        grid->viewport()->installEventFilter(this);
-    }
-    qint64 at = -1;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && at < 0 && grid_->model()->rowCount() > 0)
-            at = clock_.nsecsElapsed();
-        return false;
-    }
-
-private:
-    QTableView* grid_;
-    const QElapsedTimer& clock_;
-};
 
 void BM_KeywordSearchWindow(benchmark::State& state) {
     const QString path = generatedIndexPath();
