@@ -38,26 +38,34 @@ void TComingPictures::start(const QStringList& paths, int side, int first) {
         stamps_.append(pageFileStamp(path));
     const int count = static_cast<int>(paths_.size());
     first = std::clamp(first, 0, count);
-    for (const auto& [offset, length] : {std::pair{0, first}, std::pair{first, count - first}}) {
-        if (length == 0)
-            continue;
-        Part part;
-        part.offset = offset;
-        part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(offset, length), side_);
-        part.watcher = std::make_unique<QFutureWatcher<PageLook>>();
-        connect(part.watcher.get(), &QFutureWatcher<PageLook>::resultsReadyAt, this,
-                &TComingPictures::takeReady);
-        connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, this,
-                &TComingPictures::takeReady);
-        part.watcher->setFuture(part.batch->future());
-        parts_.push_back(std::move(part));
-    }
+    for (const auto& [offset, length] : {std::pair{0, first}, std::pair{first, count - first}})
+        if (length > 0)
+            parts_.push_back(Part{{}, {}, offset, length});
+    begin(parts_.front());
+}
+
+void TComingPictures::begin(Part& part) {
+    part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(part.offset, part.length), side_);
+    part.watcher = std::make_unique<QFutureWatcher<PageLook>>();
+    connect(part.watcher.get(), &QFutureWatcher<PageLook>::resultsReadyAt, this,
+            &TComingPictures::takeReady);
+    connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, this, [this] {
+        // The next part begins when this one is done, so that the two never share the
+        // workers and the pictures wanted first come as fast as the workers make them.
+        for (Part& next : parts_)
+            if (!next.batch) {
+                begin(next);
+                break;
+            }
+        takeReady();
+    });
+    part.watcher->setFuture(part.batch->future());
 }
 
 std::pair<const QFuture<PageLook>*, int> TComingPictures::locate(int index) const {
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
         if (index >= part->offset)
-            return {&part->batch->future(), index - part->offset};
+            return {part->batch ? &part->batch->future() : nullptr, index - part->offset};
     return {nullptr, 0};
 }
 
@@ -74,7 +82,7 @@ void TComingPictures::takeReady() {
     bool took = false;
     while (!parts_.empty() && next_ < paths_.size()) {
         const auto [future, at] = locate(next_);
-        if (!future->isResultReadyAt(at) && !future->isFinished())
+        if (!future || (!future->isResultReadyAt(at) && !future->isFinished()))
             break;
         const int index = next_++;
         const QString path = paths_.at(index);
@@ -101,15 +109,17 @@ void TComingPictures::finish(int count) {
         QEventLoop loop;
         connect(this, &TComingPictures::taken, &loop, &QEventLoop::quit);
         for (const Part& part : parts_)
-            connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, &loop,
-                    &QEventLoop::quit);
+            if (part.watcher)
+                connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, &loop,
+                        &QEventLoop::quit);
         loop.exec();
     }
 }
 
 void TComingPictures::cancel() {
     for (Part& part : parts_)
-        part.watcher->disconnect(this);
+        if (part.watcher)
+            part.watcher->disconnect(this);
     parts_.clear(); // each batch cancels what has not begun and waits for the rest
     paths_.clear();
     stamps_.clear();

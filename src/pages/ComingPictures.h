@@ -55,13 +55,16 @@ private:
     void takeReady();
 
     // One batch of the workers: its thumbnails come in blocks, so a short batch for the
-    // pictures wanted first keeps them from waiting for a block of the rest.
+    // pictures wanted first keeps them from waiting for a block of the rest. A part's batch
+    // is null until the part before it is done.
     struct Part {
         std::unique_ptr<ThumbnailBatch> batch;
         std::unique_ptr<QFutureWatcher<PageLook>> watcher;
         int offset = 0;
+        int length = 0;
     };
-    // The part of picture `index`, and its index there.
+    void begin(Part& part);
+    // The part of picture `index` (null when not begun), and its index there.
     std::pair<const QFuture<PageLook>*, int> locate(int index) const;
 
     Deliver deliver_;

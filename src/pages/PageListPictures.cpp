@@ -41,7 +41,9 @@ int TPageList::lastRowOnScreen() const {
 }
 
 void TPageList::ShowFirstPictures() {
+    ListView1->setUpdatesEnabled(false);
     pictures_->finish(firstPictures_);
+    ListView1->setUpdatesEnabled(true);
 }
 
 void TPageList::FinishPictures() {

@@ -1,6 +1,8 @@
 #include "pages/WorkingPages.h"
 
-#include <QCryptographicHash>
+#include <QHash>
+
+#include <array>
 
 QString pageNameOf(const QString& file) {
     const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
@@ -8,9 +10,15 @@ QString pageNameOf(const QString& file) {
 }
 
 QByteArray pageDigest(const QByteArray& jpeg) {
-    // BLAKE2b: every page of a volume opened is digested on the window thread, and it takes
-    // a quarter of SHA-256's time there.
-    return QCryptographicHash::hash(jpeg, QCryptographicHash::Blake2b_256);
+    // Digests are compared only within one run, between pages of the same image name, and
+    // every page of a volume opened is digested on the window thread: two keyed 64-bit hashes
+    // of the bytes (AES-based where the processor has it) take a thirtieth of a
+    // cryptographic hash's time there, and telling two different pages of one name apart by
+    // chance needs no more than 128 bits.
+    const std::array<size_t, 2> halves = {
+        qHashBits(jpeg.constData(), size_t(jpeg.size()), size_t(0x9e3779b97f4a7c15ULL)),
+        qHashBits(jpeg.constData(), size_t(jpeg.size()), size_t(0xc2b2ae3d27d4eb4fULL))};
+    return QByteArray(reinterpret_cast<const char*>(halves.data()), qsizetype(sizeof halves));
 }
 
 void TWorkingPages::removeAt(int index, Removal how) {

@@ -30,7 +30,7 @@ struct PageSource {
     int VolumeNo = -1;
     int Position = -1;     // stored: its place among the pages read from that volume, from 0
     QString ImageName;     // stored, import: its image name in the chart PDF
-    QByteArray ReadDigest; // stored, import: the BLAKE2b-256 of the JPEG bytes read
+    QByteArray ReadDigest; // stored, import: pageDigest() of the JPEG bytes read
     QString ReadNote;      // stored: the note and bookmark read
     QString ReadBookmark;
 };
@@ -46,7 +46,7 @@ struct APageList {
     bool CoverUnreadable = false; // a cover sheet whose code could not be read: badged "表紙?"
 };
 
-// The digest a page read from a chart PDF is known by.
+// The digest a page read from a chart PDF is known by within this run (not kept anywhere).
 QByteArray pageDigest(const QByteArray& jpeg);
 
 // The name part of a path ("a/b/c.jpg" gives "c.jpg"; a bare name stays as it is).
