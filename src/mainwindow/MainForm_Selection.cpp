@@ -340,16 +340,19 @@ void TMainForm::SubNoBtnClick() {
 
 bool TMainForm::loadSelectedVolume() {
     QString failure;
-    SetBusy(true);
+    // The window turns busy only when it first lets events run: a volume read faster than
+    // that opens without every control being locked, greyed and painted again twice.
+    bool busy = false;
     PageSource source;
     source.Origin = PageOrigin::Stored;
     source.PatientNo = PatientNo;
     source.VolumeNo = VolumeNo;
     source.Position = 0;
+    Pages->BeginPictures();
     try {
-        // Every page joins at once with its caption; the pictures are made after. The window
-        // repaints now and then while a long volume is read, not after every page: a repaint
-        // of the whole list costs more than a page.
+        // Every page joins at once with its caption; its picture is begun on the workers. The
+        // window repaints now and then while a long volume is read, not after every page: a
+        // repaint of the whole list costs more than a page.
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         ReadChartPdf(toNativePath(VolumePath), [&](const ChartPdfPage& page) {
@@ -357,6 +360,9 @@ bool TMainForm::loadSelectedVolume() {
                                      TPageList::Picture::Later))
                 ++source.Position;
             if (sinceEvents.elapsed() >= 50) {
+                if (!busy)
+                    SetBusy(true, false);
+                busy = true;
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
@@ -369,11 +375,11 @@ bool TMainForm::loadSelectedVolume() {
         if (!Pages->WorkingPages.isEmpty())
             Pages->ListView1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     }
-    // Pages handed over before a failure get their pictures too. The first screen is shown
-    // before the window is freed; the rest follow on the workers.
-    Pages->StartPictures();
+    // Pages handed over before a failure get their pictures too. The first screen's are
+    // taken before the window is freed; the rest follow on the workers.
     Pages->ShowFirstPictures();
-    SetBusy(false);
+    if (busy)
+        SetBusy(false);
 
     if (!failure.isEmpty()) {
         selectionFailed(failure);

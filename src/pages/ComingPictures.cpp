@@ -4,6 +4,8 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -24,72 +26,43 @@ TComingPictures::~TComingPictures() {
     cancel();
 }
 
-void TComingPictures::start(const QStringList& paths, int side, int first) {
-    finish();
-    cancel();
-    if (paths.isEmpty())
-        return;
-    paths_ = paths;
-    side_ = side;
-    next_ = 0;
-    // Stamped before any decode begins: a write after this changes the stamp.
-    stamps_.clear();
-    for (const QString& path : paths_)
-        stamps_.append(pageFileStamp(path));
-    const int count = static_cast<int>(paths_.size());
-    first = std::clamp(first, 0, count);
-    for (const auto& [offset, length] : {std::pair{0, first}, std::pair{first, count - first}})
-        if (length > 0)
-            parts_.push_back(Part{{}, {}, offset, length});
-    begin(parts_.front());
-}
-
-void TComingPictures::begin(Part& part) {
-    part.batch = std::make_unique<ThumbnailBatch>(paths_.mid(part.offset, part.length), side_);
-    part.watcher = std::make_unique<QFutureWatcher<PageLook>>();
-    connect(part.watcher.get(), &QFutureWatcher<PageLook>::resultsReadyAt, this,
-            &TComingPictures::takeReady);
-    connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, this, [this] {
-        // The next part begins when this one is done, so that the two never share the
-        // workers and the pictures wanted first come as fast as the workers make them.
-        for (Part& next : parts_)
-            if (!next.batch) {
-                begin(next);
-                break;
+void TComingPictures::add(const QString& path, const QByteArray& bytes, int side) {
+    Coming coming{path, pageFileStamp(path), side, {}};
+    // One task a page on the workers' own pool, which runs them in the order started. The
+    // window thread is told once the picture is there; this object outlives every task, as
+    // cancel() waits for them.
+    coming.picture =
+        QtConcurrent::run(thumbnailPool(), [this, bytes, side](QPromise<QImage>& promise) {
+            // Every page gets a result, null when its decode failed in any way: nothing waits for
+            // a picture that never comes.
+            QImage picture;
+            try {
+                picture = jpegThumbnail(bytes, side);
+            } catch (...) {
             }
-        takeReady();
-    });
-    part.watcher->setFuture(part.batch->future());
-}
-
-std::pair<const QFuture<PageLook>*, int> TComingPictures::locate(int index) const {
-    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part)
-        if (index >= part->offset)
-            return {part->batch ? &part->batch->future() : nullptr, index - part->offset};
-    return {nullptr, 0};
+            promise.addResult(picture);
+            QMetaObject::invokeMethod(this, &TComingPictures::takeReady, Qt::QueuedConnection);
+        });
+    coming_.append(std::move(coming));
 }
 
 bool TComingPictures::pending() const {
-    return !parts_.empty() && next_ < paths_.size();
+    return next_ < coming_.size();
 }
 
 void TComingPictures::takeReady() {
     // A picture's taker may run window events (a box); the pictures arriving meanwhile wait
     // for this walk, so that they are still taken in order.
-    if (taking_ || parts_.empty())
+    if (taking_)
         return;
     taking_ = true;
     bool took = false;
-    while (!parts_.empty() && next_ < paths_.size()) {
-        const auto [future, at] = locate(next_);
-        if (!future || (!future->isResultReadyAt(at) && !future->isFinished()))
-            break;
-        const int index = next_++;
-        const QString path = paths_.at(index);
-        QImage picture = future->isResultReadyAt(at) ? future->resultAt(at).thumbnail : QImage();
-        if (pageFileStamp(path) != stamps_.at(index))
-            picture = loadThumbnail(path, side_); // the file changed since: made again
-        deliver_(path, picture);
+    while (next_ < coming_.size() && coming_.at(next_).picture.isResultReadyAt(0)) {
+        const Coming coming = coming_.at(next_++);
+        QImage picture = coming.picture.resultAt(0);
+        if (pageFileStamp(coming.path) != coming.stamp)
+            picture = loadThumbnail(coming.path, coming.side); // the file changed since
+        deliver_(coming.path, picture);
         took = true;
     }
     taking_ = false;
@@ -98,30 +71,32 @@ void TComingPictures::takeReady() {
 }
 
 void TComingPictures::finish(int count) {
-    const int target = [&] {
-        const int all = static_cast<int>(paths_.size());
-        return count < 0 ? all : std::min(all, count);
-    }();
-    while (!parts_.empty() && next_ < target) {
+    const qsizetype target =
+        count < 0 ? coming_.size() : std::min<qsizetype>(coming_.size(), count);
+    while (next_ < target) {
         takeReady();
-        if (parts_.empty() || next_ >= target)
+        if (next_ >= target)
             break;
         QEventLoop loop;
         connect(this, &TComingPictures::taken, &loop, &QEventLoop::quit);
-        for (const Part& part : parts_)
-            if (part.watcher)
-                connect(part.watcher.get(), &QFutureWatcher<PageLook>::finished, &loop,
-                        &QEventLoop::quit);
+        // The picture awaited may have come between the walk above and the loop's start.
+        if (coming_.at(next_).picture.isResultReadyAt(0))
+            continue;
         loop.exec();
     }
 }
 
+void TComingPictures::takeFirst(int count) {
+    for (qsizetype i = next_; i < std::min<qsizetype>(coming_.size(), count); ++i)
+        coming_[i].picture.waitForFinished();
+    takeReady();
+}
+
 void TComingPictures::cancel() {
-    for (Part& part : parts_)
-        if (part.watcher)
-            part.watcher->disconnect(this);
-    parts_.clear(); // each batch cancels what has not begun and waits for the rest
-    paths_.clear();
-    stamps_.clear();
+    for (Coming& coming : coming_)
+        coming.picture.cancel();
+    for (Coming& coming : coming_)
+        coming.picture.waitForFinished();
+    coming_.clear();
     next_ = 0;
 }

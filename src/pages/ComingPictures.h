@@ -1,21 +1,15 @@
 #pragma once
 // The pictures of pages that joined the list before their thumbnails were made (a volume
-// opened by "選択"): made on the thumbnail workers in list order while the window stays free,
-// and handed to the list one by one, in order, as they come.
+// opened by "選択"): each begun on the thumbnail workers as its page joins, from the bytes its
+// file was written with, and handed to the list one by one, in the order added, as they come.
 
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QString>
 
 #include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
-
-class ThumbnailBatch;
-struct PageLook;
 
 // What a page file was when its picture was begun: a picture made from a file that changed
 // since (a page marked and written back meanwhile) is not that file's picture.
@@ -32,19 +26,25 @@ class TComingPictures : public QObject {
 
 public:
     // Takes each picture on the window thread, in order: the page file's path and its
-    // picture, null when the file could not be read.
+    // picture, null when the page could not be decoded.
     using Deliver = std::function<void(const QString& path, const QImage& picture)>;
     TComingPictures(Deliver deliver, QObject* parent);
     ~TComingPictures() override;
 
-    // Starts the pictures of these page files at thumbnail side `side`, the first `first`
-    // of them ahead of the rest. Pictures still coming from an earlier start are taken first.
-    void start(const QStringList& paths, int side, int first = 0);
+    // Begins the picture of the page file `path`, just written with the JPEG `bytes`, at
+    // thumbnail side `side`. The workers take the pages in the order added, so those added
+    // first (the list's first screen) come first.
+    void add(const QString& path, const QByteArray& bytes, int side);
     // Whether some picture has not been taken yet.
     bool pending() const;
+    // How many pictures were added since the last cancel (taken or not).
+    int count() const { return static_cast<int>(coming_.size()); }
     // Takes the first `count` pictures (all when -1), waiting for those not made yet; window
     // events run meanwhile.
     void finish(int count = -1);
+    // Takes the first `count` pictures now, waiting for them without running window events;
+    // a picture whose making has not begun is made on the calling thread.
+    void takeFirst(int count);
     // Stops the pictures not begun and waits for the workers; those not taken are forgotten.
     void cancel();
 
@@ -54,24 +54,14 @@ signals:
 private:
     void takeReady();
 
-    // One batch of the workers: its thumbnails come in blocks, so a short batch for the
-    // pictures wanted first keeps them from waiting for a block of the rest. A part's batch
-    // is null until the part before it is done.
-    struct Part {
-        std::unique_ptr<ThumbnailBatch> batch;
-        std::unique_ptr<QFutureWatcher<PageLook>> watcher;
-        int offset = 0;
-        int length = 0;
+    struct Coming {
+        QString path;
+        PageFileStamp stamp; // taken when added, before the workers read anything
+        int side = 0;
+        QFuture<QImage> picture;
     };
-    void begin(Part& part);
-    // The part of picture `index` (null when not begun), and its index there.
-    std::pair<const QFuture<PageLook>*, int> locate(int index) const;
-
     Deliver deliver_;
-    std::vector<Part> parts_;
-    QStringList paths_;
-    QList<PageFileStamp> stamps_;
-    int side_ = 0;
+    QList<Coming> coming_;
     int next_ = 0;
     bool taking_ = false;
 };

@@ -399,7 +399,7 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     if (picture == Picture::Later) {
         appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
-        laterPictures_ << target;
+        pictures_->add(target, jpeg, ThumbNailList.side());
     } else {
         try {
             AddPage(target, note, bookmark);

@@ -111,8 +111,8 @@ public:
     void EmptyFolder(const QString& folder);
     // Deletes the image files of the pages in the list; the files left are held back.
     void RemovePageFiles();
-    // When a stored page's picture is made: at once, or later on the thumbnail workers
-    // (StartPictures), the page showing a "still coming" picture meanwhile.
+    // When a stored page's picture is made: at once, or on the thumbnail workers (after
+    // BeginPictures), the page showing a "still coming" picture meanwhile.
     enum class Picture { Now, Later };
     // Writes a page image of a chart PDF into the Scanner folder as name + ".jpg" and
     // appends it with `source` (origin, volume, place) and what it was read with. A page read
@@ -122,11 +122,12 @@ public:
     bool AddStoredPage(const QByteArray& jpeg, const QString& note, const QString& name,
                        const QString& bookmark, const PageSource& source,
                        Picture picture = Picture::Now);
-    // Starts making the pictures of the pages added with Picture::Later, in list order, on
-    // the thumbnail workers; each replaces its page's "still coming" picture as it comes.
-    void StartPictures();
-    // Waits for the pictures of the pages on the list's first screen when the pictures were
-    // started (window events run).
+    // Before pages are added with Picture::Later: takes the pictures of pages added before.
+    // Each page's picture is then begun on the thumbnail workers as it is added, in list
+    // order, and replaces its "still coming" picture as it comes.
+    void BeginPictures();
+    // Waits for the pictures of the pages on the list's first screen and takes them (no
+    // window events run).
     void ShowFirstPictures();
     // Waits, busy, for every picture still coming, then reports an unreadable page. Every
     // command that changes the list (or files it) calls this first.
@@ -247,9 +248,8 @@ private:
     bool fillingList_ = false;
     int heldBack_ = 0;
     TComingPictures* pictures_ = nullptr;
-    // The files of the pages added with Picture::Later and not yet started.
-    QStringList laterPictures_;
-    int firstPictures_ = 0;
+    // The row of the first page added with Picture::Later since BeginPictures.
+    int firstComingRow_ = 0;
     // An unreadable page among the pictures of the last start: not found, waiting to be
     // reported, reported.
     enum class PictureFailure { None, Found, Reported };

@@ -1,5 +1,6 @@
-// The pictures of a volume's pages made after the pages joined the list: the first screen
-// at once, the rest on the thumbnail workers in list order while the window is free.
+// The pictures of a volume's pages made after the pages joined the list, on the thumbnail
+// workers from the moment each page is read: the first screen before the window is freed,
+// the rest while it is free.
 
 #include "pages/PageList.h"
 
@@ -9,21 +10,12 @@
 #include <QListWidget>
 #include <QTimer>
 
-void TPageList::StartPictures() {
-    const QStringList paths = laterPictures_;
-    laterPictures_.clear();
-    if (paths.isEmpty())
-        return;
+void TPageList::BeginPictures() {
     // Pictures of a volume selected before come first, and so does their report.
     FinishPictures();
+    pictures_->cancel();
     pictureFailure_ = PictureFailure::None;
-    // The pages on the list's first screen go ahead of the rest.
-    const int last = lastRowOnScreen();
-    int first = 0;
-    while (first < paths.size() && WorkingPages.lastIndexOfName(paths.at(first)) <= last)
-        ++first;
-    firstPictures_ = first;
-    pictures_->start(paths, ThumbNailList.side(), first);
+    firstComingRow_ = ListView1->count();
 }
 
 int TPageList::lastRowOnScreen() const {
@@ -41,9 +33,8 @@ int TPageList::lastRowOnScreen() const {
 }
 
 void TPageList::ShowFirstPictures() {
-    ListView1->setUpdatesEnabled(false);
-    pictures_->finish(firstPictures_);
-    ListView1->setUpdatesEnabled(true);
+    // Without window events: the list is painted once, with the first screen's pictures.
+    pictures_->takeFirst(lastRowOnScreen() + 1 - firstComingRow_);
 }
 
 void TPageList::FinishPictures() {
@@ -57,7 +48,6 @@ void TPageList::FinishPictures() {
 
 void TPageList::CancelPictures() {
     pictures_->cancel();
-    laterPictures_.clear();
     pictureFailure_ = PictureFailure::None;
 }
 

@@ -88,6 +88,24 @@ QImage loadThumbnail(const QString& path, int side) {
     return lookAtPage(path, side, false).thumbnail;
 }
 
+namespace {
+
+// A JPEG page decoded just large enough for the thumbnail's fitted size, so that the DCT
+// scaling does most of the reduction and the smooth scaler only the last step; null when the
+// bytes are no JPEG that decodes.
+QImage decodeForThumbnail(const QByteArray& bytes, int side) {
+    if (!looksLikeJpeg(bytes))
+        return {};
+    const QSize size = jpegSize(bytes);
+    return size.isValid() ? decodeJpeg(bytes, fittedSize(size, side)) : QImage();
+}
+
+} // namespace
+
+QImage jpegThumbnail(const QByteArray& jpeg, int side) {
+    return makeThumbnailImage(decodeForThumbnail(jpeg, side), side);
+}
+
 PageLook lookAtPage(const QString& path, int side, bool findCoverSheets) {
     PageLook look;
     QFile file(path);
@@ -95,14 +113,7 @@ PageLook lookAtPage(const QString& path, int side, bool findCoverSheets) {
         return look;
     const QByteArray bytes = file.readAll();
     file.close();
-    QImage page;
-    if (looksLikeJpeg(bytes)) {
-        // Decode just large enough for the fitted size, so the DCT scaling does most of the
-        // reduction and the smooth scaler only the last step.
-        const QSize size = jpegSize(bytes);
-        if (size.isValid())
-            page = decodeJpeg(bytes, fittedSize(size, side));
-    }
+    QImage page = decodeForThumbnail(bytes, side);
     if (page.isNull())
         page = loadPageImage(path);
     look.thumbnail = makeThumbnailImage(page, side);
@@ -119,12 +130,10 @@ PageLook lookAtPage(const QString& path, int side, bool findCoverSheets) {
 // The thumbnail workers have a pool of their own: Qt's raster painter hands parts of its work
 // to the global pool and waits for them, so a global pool busy with thumbnails would hold the
 // window's painting until they were all made.
-namespace {
 QThreadPool* thumbnailPool() {
     static QThreadPool* const pool = new QThreadPool;
     return pool;
 }
-} // namespace
 
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side, bool findCoverSheets)
     : paths_(paths) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QThreadPool;
+
 // The thumbnail of `page` in a side x side square (Format_RGB32). The scaled size is
 // width * f by height * f with f = side / (the larger side), fractions dropped; it is centred
 // at ((side - w) / 2, (side - h) / 2). A null page gives a null thumbnail.
@@ -27,6 +29,12 @@ QImage withUnreadableCoverBadge(QImage thumbnail);
 
 // The thumbnail of an image file; a null image when the file cannot be read.
 QImage loadThumbnail(const QString& path, int side);
+
+// The thumbnail of a JPEG page held in memory; a null image when it does not decode.
+QImage jpegThumbnail(const QByteArray& jpeg, int side);
+
+// The pool of worker threads that makes thumbnails, apart from Qt's global pool.
+QThreadPool* thumbnailPool();
 
 // A page's thumbnail and, when asked, what shows it to be a patient's cover sheet: the bar,
 // seen on the small decode the thumbnail is made from, and the codes read from a page that

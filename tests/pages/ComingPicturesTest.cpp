@@ -5,6 +5,7 @@
 #include "pages/Thumbnail.h"
 #include "support/PageListTestFiles.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -25,7 +26,11 @@ TEST(ComingPictures, ComeInOrderAndAFileWrittenSinceIsPicturedAgain) {
             pictures << picture;
         },
         nullptr);
-    coming.start(paths, 64);
+    for (const QString& path : paths) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        coming.add(path, file.readAll(), 64);
+    }
     // No window events run here: the workers make every picture, none is taken yet. Then
     // page 2 is written again (a marked page left), a new file under the same name.
     QThread::msleep(500);
