@@ -241,9 +241,12 @@ bool largeVolumeOpened(Workbench& b, benchmark::State& state) {
     return false;
 }
 
+// Runs the window's events as its own event loop would: sleeping until the next one comes
+// (every picture made posts one). The overload with a time limit would not sleep, and a
+// spinning window thread would take a processor from the thumbnail workers.
 void waitForPictures(TMainForm& form) {
     while (form.Pages->PicturesPending())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_ReadChartPdfPages200(benchmark::State& state) {

@@ -254,7 +254,7 @@ void TPageList::ReplaceThumbnail(const QString& file, int index) {
 }
 
 void TPageList::appendPage(const QString& file, const QString& note, const QString& bookmark,
-                           const QImage& thumbnail) {
+                           const QImage& thumbnail, const QIcon* icon) {
     if (thumbnail.isNull())
         throw PageError(formatError());
     host_.setStatus(1, QStringLiteral("少々お待ちください。"));
@@ -265,7 +265,8 @@ void TPageList::appendPage(const QString& file, const QString& note, const QStri
     page.Bookmark = bookmark;
     WorkingPages.append(page);
     fillingList_ = true;
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), bookmark);
+    auto* item =
+        new QListWidgetItem(icon ? *icon : QIcon(QPixmap::fromImage(thumbnail)), bookmark);
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     ListView1->addItem(item);
     fillingList_ = false;
@@ -398,7 +399,12 @@ bool TPageList::AddStoredPage(const QByteArray& jpeg, const QString& note, const
     if (!written)
         throw PageError(QStringLiteral("ページの画像を書き込めませんでした。\n") + target);
     if (picture == Picture::Later) {
-        appendPage(target, note, bookmark, comingThumbnail(ThumbNailList.side()));
+        if (comingLook_.side != ThumbNailList.side()) {
+            comingLook_.side = ThumbNailList.side();
+            comingLook_.picture = comingThumbnail(comingLook_.side);
+            comingLook_.icon = QIcon(QPixmap::fromImage(comingLook_.picture));
+        }
+        appendPage(target, note, bookmark, comingLook_.picture, &comingLook_.icon);
         pictures_->add(target, jpeg, ThumbNailList.side());
     } else {
         try {

@@ -9,6 +9,8 @@
 #include "pages/Thumbnail.h"
 #include "pages/WorkingPages.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -210,9 +212,11 @@ private:
     void takeComingPicture(const QString& path, QImage picture);
     // The last list row shown on the list's first screen; -1 when none.
     int lastRowOnScreen() const;
-    // Appends a page whose thumbnail is made already; throws PageError for a null one.
+    // Appends a page whose thumbnail is made already; throws PageError for a null one. The
+    // list shows `icon` when given (the thumbnail made into an icon before), else the
+    // thumbnail.
     void appendPage(const QString& file, const QString& note, const QString& bookmark,
-                    const QImage& thumbnail);
+                    const QImage& thumbnail, const QIcon* icon = nullptr);
     // Sets list item `row` from record `row`.
     void refreshListItem(int row);
     QImage thumbnailOf(int thumbIndex) const;
@@ -250,6 +254,13 @@ private:
     TComingPictures* pictures_ = nullptr;
     // The row of the first page added with Picture::Later since BeginPictures.
     int firstComingRow_ = 0;
+    // The "still coming" picture at the list's present side, drawn once for every page that
+    // shows it.
+    struct ComingLook {
+        int side = 0;
+        QImage picture;
+        QIcon icon;
+    } comingLook_;
     // An unreadable page among the pictures of the last start: not found, waiting to be
     // reported, reported.
     enum class PictureFailure { None, Found, Reported };

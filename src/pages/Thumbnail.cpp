@@ -13,6 +13,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // The scaled size of an image of `size` whose larger side fits `side`.
@@ -135,10 +138,22 @@ QThreadPool* thumbnailPool() {
     return pool;
 }
 
+void asThumbnailWorker() {
+    // A little below the window thread (nice 5), so that while both have work the window
+    // thread keeps its processor: it reads, writes and lists the pages the workers picture.
+    // When it waits for pictures, the workers have the processors to themselves.
+    thread_local const bool lowered = [] {
+        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
+        return true;
+    }();
+    (void)lowered;
+}
+
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side, bool findCoverSheets)
     : paths_(paths) {
     future_ =
         QtConcurrent::mapped(thumbnailPool(), paths_, [side, findCoverSheets](const QString& path) {
+            asThumbnailWorker();
             return lookAtPage(path, side, findCoverSheets);
         });
 }

@@ -33,8 +33,10 @@ QImage loadThumbnail(const QString& path, int side);
 // The thumbnail of a JPEG page held in memory; a null image when it does not decode.
 QImage jpegThumbnail(const QByteArray& jpeg, int side);
 
-// The pool of worker threads that makes thumbnails, apart from Qt's global pool.
+// The pool of worker threads that makes thumbnails, apart from Qt's global pool. Each task
+// on it calls asThumbnailWorker() first.
 QThreadPool* thumbnailPool();
+void asThumbnailWorker();
 
 // A page's thumbnail and, when asked, what shows it to be a patient's cover sheet: the bar,
 // seen on the small decode the thumbnail is made from, and the codes read from a page that

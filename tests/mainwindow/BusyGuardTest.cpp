@@ -17,24 +17,39 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
 class BusyGuard : public SelectionFixture {
 protected:
     // A form showing patient 42's volume 2 of two pages once `selectVolume` is pressed, with
-    // `action` fired inside the load once its first page is in.
+    // `action` fired inside the load once its first page is in. The window lets events run
+    // only once a load has taken a while: the first page's file takes 60 ms to write here, as
+    // on a slow disk.
     std::unique_ptr<TMainForm> loadVolumeRunning(std::function<void(TMainForm&)> action) {
         storeVolume(42, 2, {{Qt::red, QString(), QString()}, {Qt::blue, QString(), QString()}});
         auto form = startSelectionForm();
         confirmPatient(*form, QStringLiteral("42"));
         TMainForm* shown = form.get();
+        auto slowed = std::make_shared<bool>(false), fired = std::make_shared<bool>(false);
+        QObject::connect(form->Pages, &TPageList::pageFileChanged, form.get(), [slowed] {
+            if (!std::exchange(*slowed, true))
+                QThread::msleep(60);
+        });
         whenEventsRun(
             *form, [shown] { return shown->IsBusy() && !shown->Pages->WorkingPages.isEmpty(); },
-            [shown, action] { action(*shown); });
+            [shown, action, fired] {
+                *fired = true;
+                action(*shown);
+            });
         selectVolume(*form, QStringLiteral("2"));
+        EXPECT_TRUE(*fired) << "the load let no events run";
         return form;
     }
 
