@@ -1,8 +1,8 @@
 // "ＯＲＣＡ情報の取込み" for a connected patient on a local server: the press of the button on
 // the main window until the patient tab's fields are filled (the query of TBL_PTINF, reading
-// the row through Shift-JIS, filling both groups), as real time. The query alone through the
-// client and one repaint of the shown window are measured beside it, so the window's share
-// shows.
+// the row through Shift-JIS, filling both groups) and the window painted with them, as real
+// time. The query alone through the client and one repaint of the shown window are measured
+// beside it, so the window's share shows.
 //
 // Starts a PostgreSQL server of its own (as the tests do) and runs offscreen in a temporary
 // workspace; no settings of the user are read or written.
@@ -76,6 +76,7 @@ void BM_ImportButton(benchmark::State& state) {
             QCoreApplication::processEvents();
             state.ResumeTiming();
             form.PatientTab->GetOrcaBtn->click();
+            form.repaint(); // what the window's event loop does next: the fields shown
             benchmark::DoNotOptimize(form.PatientTab->PName->text());
         }
         if (form.PatientTab->PName->text() != QStringLiteral("髙橋 花子") || dialogs.boxes > 0)

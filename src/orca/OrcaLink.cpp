@@ -68,32 +68,46 @@ void TOrcaLink::GetOrcaBtnClick(bool numberConfirmed, int patientNo) {
                         QStringLiteral("患者番号が確定しておりません。"), Dialogs::Yes);
         return;
     }
-    auto busy = [this](bool on) {
-        if (hooks_.setBusy)
-            hooks_.setBusy(on);
+    // The window is locked from the moment it could be used meanwhile: at once when a login
+    // or a box may come (they run events), else only if the query is not answered at once
+    // and starts running events while it waits. A quick import thus locks and repaints
+    // nothing but the filled fields.
+    TPQCompo& sql = *OrcaForm->OrcaSql;
+    bool locked = false;
+    auto lock = [this, &locked] {
+        if (!locked && hooks_.setBusy)
+            hooks_.setBusy(true);
+        locked = true;
     };
-    // Set first: marking the window busy lets events run, a name read among them.
+    // Set first: a name read started meanwhile waits for the import.
     importing_ = true;
-    busy(true);
     struct Free {
-        decltype(busy)& done;
-        bool& importing;
+        TOrcaLink& link;
+        TPQCompo& sql;
+        bool& locked;
         ~Free() {
-            importing = false;
-            done(false);
+            link.importing_ = false;
+            sql.BeforeEventsRun = nullptr;
+            if (locked && link.hooks_.setBusy)
+                link.hooks_.setBusy(false);
         }
-    } free{busy, importing_};
+    } free{*this, sql, locked};
+    sql.BeforeEventsRun = lock;
 
-    if (!IsOrcaConnected() && OrcaForm->Execute() != QDialog::Accepted &&
-        dialogs.message(window_, Dialogs::Kind::Warning,
-                        QStringLiteral("医事データが見つかりません。\n続けますか?"),
-                        Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
-        return;
+    if (!IsOrcaConnected()) {
+        lock();
+        if (OrcaForm->Execute() != QDialog::Accepted &&
+            dialogs.message(window_, Dialogs::Kind::Warning,
+                            QStringLiteral("医事データが見つかりません。\n続けますか?"),
+                            Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+            return;
+    }
     // Without a login the query fails with the client's "not connected.", which is shown as
     // any other failure of the import; the tab keeps what it held.
     try {
         FillFromOrca(patientNo);
     } catch (const std::exception& e) {
+        lock();
         dialogs.message(window_, Dialogs::Kind::Error, QString::fromUtf8(e.what()), Dialogs::Ok);
     }
 }

@@ -6,7 +6,8 @@
 // Everything runs on the window thread. Neither connecting nor a statement blocks it: the name
 // lookup runs in the background, and libpq's non-blocking start, poll and send are driven from
 // a local event loop, so the window keeps painting while a server is slow, locked or gone (the
-// caller keeps its own buttons from starting anything else meanwhile). A statement that takes
+// caller keeps its own buttons from starting anything else meanwhile). A statement answered
+// within 15 ms is taken without running window events at all. A statement that takes
 // longer than QueryTimeout is given up: the server is asked to cancel it and the connection is
 // let go of. TCP keepalives and a TCP user timeout let a server that vanished be noticed.
 //
@@ -19,6 +20,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,9 @@ public:
     int ConnectTimeout = 10;
     // Seconds a statement may take before it is given up.
     int QueryTimeout = 10;
+    // Called when a statement, not answered within its first 15 ms, is about to let window
+    // events run while it waits (the caller locks its window then); may be empty.
+    std::function<void()> BeforeEventsRun;
 
     // Polling period for notifications in milliseconds. A new value is taken only when it
     // differs and lies strictly between 1 and 60000; a running poller uses it from its next

@@ -2,8 +2,8 @@
 
 #include "orca/PQCompo.h"
 
-#include "pq/PQErrors.h"
 #include "orca/PQWait.h"
+#include "pq/PQErrors.h"
 
 #include <thread>
 
@@ -19,6 +19,10 @@ PGresult* TPQCompo::runStatement(const QByteArray& sql) {
     const QDeadlineTimer deadline = QueryTimeout > 0
                                         ? QDeadlineTimer(std::chrono::seconds(QueryTimeout))
                                         : QDeadlineTimer(QDeadlineTimer::Forever);
+    // A statement answered within the first 15 ms is taken without running window events: the
+    // window, locked meanwhile, is painted once, with the answer. A slower one lets the window
+    // paint and its timers run while it waits.
+    const QDeadlineTimer quiet(std::chrono::milliseconds(15));
     // As PQexec: the last result is kept, an error before it wins over it, and a COPY ends
     // the collecting.
     PGresult* kept = nullptr;
@@ -27,7 +31,7 @@ PGresult* TPQCompo::runStatement(const QByteArray& sql) {
             const int socket = pq.PQsocket()(conn_);
             if (socket < 0)
                 break; // no connection left: the next result says so
-            if (!waitForSocket(socket, false, deadline)) {
+            if (!waitForSocket(socket, false, deadline, quiet, BeforeEventsRun)) {
                 if (kept)
                     pq.PQclear()(kept);
                 abandonStatement();

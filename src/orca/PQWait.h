@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
 // Runs events until the `finish` that `arm` hooks up is called, or the deadline passes; false
 // when it passed first.
 template <class Arm> bool waitWithEvents(const QDeadlineTimer& deadline, Arm&& arm) {
@@ -26,6 +28,10 @@ template <class Arm> bool waitWithEvents(const QDeadlineTimer& deadline, Arm&& a
     return ready;
 }
 
-// Runs events until the socket is ready in the given direction; false when the deadline
-// passed first.
-bool waitForSocket(int socket, bool forWrite, const QDeadlineTimer& deadline);
+// Waits until the socket is ready in the given direction; false when the deadline passed
+// first. Until `quietUntil` it waits without running events, so that an answer that comes
+// within it is taken before the window paints anything; after it, events run, and
+// `beforeEvents` (when set) is called first.
+bool waitForSocket(int socket, bool forWrite, const QDeadlineTimer& deadline,
+                   const QDeadlineTimer& quietUntil = QDeadlineTimer(),
+                   const std::function<void()>& beforeEvents = {});

@@ -168,6 +168,20 @@ TEST(PQCompoTest, ASilentServerTimesOutWhileTheWindowThreadRuns) {
     EXPECT_EQ(accepted.size(), 1);
 }
 
+TEST(PQCompoTest, AQuickAnswerRunsNoWindowEventsAndASlowOneLetsThemRun) {
+    auto client = connectedClient();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    // Answered at once: taken before the window thread runs anything (a repaint among it).
+    client->ExecSQL(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(ticks, 0);
+    // Answered after 300 ms: the window thread runs meanwhile.
+    client->ExecSQL(QStringLiteral("SELECT pg_sleep(0.3)"));
+    EXPECT_GT(ticks, 10);
+}
+
 TEST(PQCompoTest, NotificationIntervalTakesOnlyValuesStrictlyBetween1And60000) {
     const struct {
         int value;
