@@ -35,6 +35,7 @@ void TComingPictures::add(const QString& path, const QByteArray& bytes, int side
         QtConcurrent::run(thumbnailPool(), [this, bytes, side](QPromise<QImage>& promise) {
             // Every page gets a result, null when its decode failed in any way: nothing waits for
             // a picture that never comes.
+            asThumbnailWorker();
             QImage picture;
             try {
                 picture = jpegThumbnail(bytes, side);

@@ -37,8 +37,6 @@ public:
     void add(const QString& path, const QByteArray& bytes, int side);
     // Whether some picture has not been taken yet.
     bool pending() const;
-    // How many pictures were added since the last cancel (taken or not).
-    int count() const { return static_cast<int>(coming_.size()); }
     // Takes the first `count` pictures (all when -1), waiting for those not made yet; window
     // events run meanwhile.
     void finish(int count = -1);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -141,12 +142,16 @@ QThreadPool* thumbnailPool() {
 void asThumbnailWorker() {
     // A little below the window thread (nice 5), so that while both have work the window
     // thread keeps its processor: it reads, writes and lists the pages the workers picture.
-    // When it waits for pictures, the workers have the processors to themselves.
-    thread_local const bool lowered = [] {
-        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
-        return true;
-    }();
-    (void)lowered;
+    // When it waits for pictures, the workers have the processors to themselves. A task the
+    // window thread runs itself (waiting for a picture not begun) leaves its priority alone.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        thread_local const bool lowered = [] {
+            ::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
+            return true;
+        }();
+        (void)lowered;
+    }
 }
 
 ThumbnailBatch::ThumbnailBatch(const QStringList& paths, int side, bool findCoverSheets)
