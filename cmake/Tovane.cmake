@@ -13,11 +13,11 @@ function(tovane_library sub)
   target_link_libraries(tovane_${sub} PUBLIC ${ARG_DEPS} PRIVATE tovane_warnings)
 endfunction()
 
-# tovane_test(<name> [LIBS <targets>...] [ENV <VAR=value>...])
+# tovane_test(<name> [LIBS <targets>...])
 # Builds every tests/<folder>/*.cpp into one GoogleTest program and registers each test
 # with ctest, headless (offscreen Qt platform).
 function(tovane_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(NOT sources)
@@ -25,8 +25,12 @@ function(tovane_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tovane_test_support ${ARG_LIBS} tovane_warnings)
+  # One environment entry only: the discovered tests' properties are written one list
+  # element to an argument, so a second entry would be read as a property of its own.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}"
+    # The slowest test takes about 15 s; a hang (SANE's test backend now and then) is cut
+    # after a minute, and the test run once more, instead of holding the run for five.
+    PROPERTIES TIMEOUT 60 ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PgTestServer pg;
-    const QString failure = pg.start();
+    // A server sized for its index, as a clinic's would be: the table of 1,000,000 rows (about
+    // 300 MB) held in the server's own cache, as the SQLite file is held in the system's.
+    const QString failure = pg.start({QStringLiteral("shared_buffers=512MB")});
     if (!failure.isEmpty()) {
         std::cerr << failure.toStdString() << '\n';
         return 1;
@@ -170,7 +172,15 @@ int main(int argc, char** argv) {
         pg.stop();
         return 1;
     }
-    pg.runSql(QStringLiteral("bench_index"), QStringLiteral("ANALYZE PDF_PATH;"));
+    // As autovacuum leaves a table long in use: statistics taken, hint bits and visibility
+    // map set. Without it autovacuum would do this work in the middle of the benchmarks.
+    pg.runSql(QStringLiteral("bench_index"), QStringLiteral("VACUUM (ANALYZE) PDF_PATH;"));
+    {
+        PgConnection connection(serverIndex);
+        PgResult size = connection.exec("SELECT pg_size_pretty(pg_table_size('pdf_path'))");
+        std::cout << "table size on the server: "
+                  << PgConnection::value(size.get(), 0, 0).toByteArray().toStdString() << '\n';
+    }
     std::cout << "copy of " << benchRowCount << " rows into the server: " << seconds << " s, "
               << qint64(benchRowCount / seconds) << " rows/s\n";
 

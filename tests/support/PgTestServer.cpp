@@ -77,7 +77,7 @@ QString PgTestServer::run(const QStringList& command, bool asServerUser, const Q
            QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
 }
 
-QString PgTestServer::start() {
+QString PgTestServer::start(const QStringList& settings) {
     binDir_ = serverBinDir();
     if (binDir_.isEmpty())
         return QStringLiteral("no PostgreSQL server under /usr/lib/postgresql");
@@ -117,10 +117,12 @@ QString PgTestServer::start() {
         return failure;
 
     port_ = freeTcpPort();
-    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 "
-                                           "-c fsync=off -c full_page_writes=off")
-                                .arg(dir_)
-                                .arg(port_);
+    QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 "
+                                     "-c fsync=off -c full_page_writes=off")
+                          .arg(dir_)
+                          .arg(port_);
+    for (const QString& setting : settings)
+        options += QStringLiteral(" -c ") + setting;
     failure = run({binDir_ + QStringLiteral("/pg_ctl"), QStringLiteral("start"),
                    QStringLiteral("-w"), QStringLiteral("-D"), data, QStringLiteral("-l"),
                    dir_ + QStringLiteral("/log"), QStringLiteral("-o"), options},

@@ -17,8 +17,9 @@
 class PgTestServer {
 public:
     // Starts the server and creates the databases; returns an empty text on success, else
-    // what went wrong.
-    QString start();
+    // what went wrong. `settings` are server settings on top of the test defaults, each
+    // "name=value".
+    QString start(const QStringList& settings = {});
     void stop();
 
     // Runs statements as the superuser in `database`, sent in `clientEncoding` (UTF8, or SJIS
