@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -116,8 +117,14 @@ void TMainForm::WriteVolumePdf(const QString& path, const TPdfWriteForm::Place& 
         SaveProgress->setMaximum(total);
         SaveProgress->setValue(done);
     };
-    hooks.idle = [] {
+    // The window runs its events as the writing begins (the progress shown) and then every
+    // 30 ms, not after every page: a repaint of the progress costs more than copying a page.
+    QElapsedTimer sinceEvents;
+    hooks.idle = [&sinceEvents] {
+        if (sinceEvents.isValid() && sinceEvents.elapsed() < 30)
+            return;
         QCoreApplication::processEvents();
+        sinceEvents.start();
     };
     const QString file = nativeVolumePath(path);
     try {
