@@ -10,7 +10,10 @@
 bool waitForSocket(int socket, bool forWrite, const QDeadlineTimer& deadline,
                    const QDeadlineTimer& quietUntil, const std::function<void()>& beforeEvents) {
     for (;;) {
-        const qint64 quiet = std::min(quietUntil.remainingTime(), deadline.remainingTime());
+        // remainingTime() is -1 for a deadline that never comes.
+        qint64 quiet = quietUntil.remainingTime();
+        if (!deadline.isForever())
+            quiet = std::min(quiet, deadline.remainingTime());
         if (quiet <= 0)
             break;
         pollfd watched{socket, short(forWrite ? POLLOUT : POLLIN), 0};

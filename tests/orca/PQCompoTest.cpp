@@ -174,9 +174,14 @@ TEST(PQCompoTest, AQuickAnswerRunsNoWindowEventsAndASlowOneLetsThemRun) {
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(0);
-    // Answered at once: taken before the window thread runs anything (a repaint among it).
-    client->ExecSQL(QStringLiteral("SELECT 1"));
-    EXPECT_EQ(ticks, 0);
+    // Answered at once: taken before the window thread runs anything (a repaint among it),
+    // with a time limit and without one.
+    for (const int timeout : {10, 0}) {
+        client->QueryTimeout = timeout;
+        client->ExecSQL(QStringLiteral("SELECT 1"));
+        EXPECT_EQ(ticks, 0) << timeout;
+    }
+    client->QueryTimeout = 10;
     // Answered after 300 ms: the window thread runs meanwhile.
     client->ExecSQL(QStringLiteral("SELECT pg_sleep(0.3)"));
     EXPECT_GT(ticks, 10);
