@@ -220,14 +220,15 @@ QImage TPageList::thumbnailOf(int thumbIndex) const {
                                                                  : QImage();
 }
 
-void TPageList::refreshListItem(int row) {
+void TPageList::refreshListItem(int row, bool pictureOnly) {
     QListWidgetItem* item = ListView1->item(row);
     if (!item || row >= WorkingPages.count())
         return;
     const APageList& page = WorkingPages.at(row);
     fillingList_ = true;
     item->setIcon(QIcon(QPixmap::fromImage(thumbnailOf(page.ThumbIndex))));
-    item->setText(page.Bookmark);
+    if (!pictureOnly)
+        item->setText(page.Bookmark);
     fillingList_ = false;
 }
 

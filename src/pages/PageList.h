@@ -217,8 +217,9 @@ private:
     // thumbnail.
     void appendPage(const QString& file, const QString& note, const QString& bookmark,
                     const QImage& thumbnail, const QIcon* icon = nullptr);
-    // Sets list item `row` from record `row`.
-    void refreshListItem(int row);
+    // Sets list item `row` from record `row`: its picture, and its caption unless
+    // `pictureOnly`.
+    void refreshListItem(int row, bool pictureOnly = false);
     QImage thumbnailOf(int thumbIndex) const;
     // A name for a page of a chart PDF whose own image name is taken.
     QString freeStoredPageName() const;

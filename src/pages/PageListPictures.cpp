@@ -69,7 +69,7 @@ void TPageList::takeComingPicture(const QString& path, QImage picture) {
         }
     }
     ThumbNailList.replace(page.ThumbIndex, picture);
-    refreshListItem(row);
+    refreshListItem(row, true);
 }
 
 void TPageList::ReportPictureFailure() {
