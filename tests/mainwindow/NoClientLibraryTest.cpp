@@ -6,7 +6,6 @@
 #include "SelectionFixture.h"
 #include "mainwindow/MainForm.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,15 +34,8 @@ TEST_F(NoClientLibrary, AServerIndexStopsTheStartWithTheReasonLogged) {
     writeSettings("\"IndexDb\"=\"host=db.clinic.example dbname=tovane_index\"\r\n");
     TMainForm form(workspace);
     ASSERT_TRUE(form.FormCreate());
-    form.show();
-    QTest::qWait(10); // the close is queued behind the first showing
+    const QStringList log = stoppedStartMessages(form, dialogs);
     libpqMissing = false;
-    EXPECT_FALSE(form.isVisible());
-    ASSERT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral(
-                  "データベースへの接続をキャンセルします。\nシステムを終了します。")});
-    const QStringList log = errorMessages(form);
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0], QStringLiteral("*** DataBase Connect Error : libpq.so.5 load failed."));
-    EXPECT_FALSE(form.Index.isOpen());
 }

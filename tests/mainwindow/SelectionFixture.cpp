@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +150,17 @@ QStringList errorMessages(const TMainForm& form) {
             messages << (mark < 0 ? line : line.mid(mark + 2));
     }
     return messages;
+}
+
+QStringList stoppedStartMessages(TMainForm& form, const ScriptedDialogs& dialogs) {
+    form.show();
+    QTest::qWait(10); // the close is queued behind the first showing
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "データベースへの接続をキャンセルします。\nシステムを終了します。")});
+    EXPECT_FALSE(form.Index.isOpen());
+    return errorMessages(form);
 }
 
 void patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {

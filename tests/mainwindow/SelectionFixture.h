@@ -61,3 +61,7 @@ QStringList pageFiles(const TMainForm& form);
 void patchFile(const QString& path, const QByteArray& from, const QByteArray& to);
 // The error log's messages without their timestamps.
 QStringList errorMessages(const TMainForm& form);
+// Shows a window whose start must stop for want of its index, and checks that it did: the
+// window closed, the connection box the only box, the index not open. Returns the error log's
+// messages, where the reason is.
+QStringList stoppedStartMessages(TMainForm& form, const ScriptedDialogs& dialogs);

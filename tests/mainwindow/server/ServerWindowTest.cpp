@@ -205,20 +205,13 @@ TEST_F(ServerWindow, WhatCannotServeAsTheIndexStopsTheStartWithItsReasonLogged) 
         useIndexDb(r.indexDb);
         TMainForm form(workspace);
         ASSERT_TRUE(form.FormCreate());
-        form.show();
-        QTest::qWait(10); // the close is queued behind the first showing
-        EXPECT_FALSE(form.isVisible());
-        ASSERT_EQ(dialogs.texts(),
-                  QStringList{QStringLiteral(
-                      "データベースへの接続をキャンセルします。\nシステムを終了します。")});
-        const QStringList log = errorMessages(form);
+        const QStringList log = stoppedStartMessages(form, dialogs);
         ASSERT_EQ(log.size(), 1);
         EXPECT_TRUE(log[0].startsWith(QStringLiteral("*** DataBase Connect Error : ")))
             << log[0].toStdString();
         EXPECT_TRUE(log[0].contains(r.reason)) << log[0].toStdString();
         EXPECT_FALSE(log[0].contains(QStringLiteral("secret")));
         EXPECT_FALSE(log[0].contains(server.pg.socketDir())) << "the connection string shows";
-        EXPECT_FALSE(form.Index.isOpen());
     }
 }
 
